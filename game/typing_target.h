@@ -1,0 +1,35 @@
+// The word in play and the two blank runs that open every title text of a run.
+#pragma once
+
+#include <cstdint>
+
+#include "support/counted_string.h"
+
+struct TypingTarget {
+  CountedString display;  // the display line of the word in play
+  CountedString keys;     // the keys still to type (keeps the last key once the word is done)
+  std::int32_t typed = 0;
+  std::int32_t keyCount = 0;
+};
+// Constructed before the entry point, released at process exit.
+extern TypingTarget Target;
+
+struct TitleIndent {
+  std::int8_t bottomCount;   // 0 to 31: Right adds one, Left takes one away
+  std::int8_t topCount;      // 0 to 31: Up adds one, Down takes one away
+  char bottomIndent[32];     // max(bottomCount, 1) blanks
+  char topIndent[32];        // max(topCount, 1) blanks
+};
+// Zero at program start, kept for the program's lifetime.
+extern TitleIndent Indent;
+
+// Fills `target` with a random playable pair of the WordTable (display and keys, keyCount).
+// Pairs whose key line no key can type are drawn again. `typed` is left to the caller.
+void DrawWord(TypingTarget& target);
+
+// 1 when `key` (a virtual-key code, 189 for "-") is the next key to type, which is then
+// dropped; 0 for a miss, which changes nothing. Key 0 is always a miss.
+int MatchKey(TypingTarget& target, int key);
+
+// Rebuilds topIndent and bottomIndent from the counts.
+void BuildTitleIndents();

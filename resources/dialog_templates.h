@@ -1,0 +1,49 @@
+// The game's four dialog templates as data: one table that every backend builds its dialogs
+// from. Controls are listed in keyboard order: Tab moves through the controls that take input
+// (edit field, combo box, buttons) in table order, and the first of them has the focus when the
+// dialog opens.
+#pragma once
+
+enum DialogTemplateId : int {
+  kDialogPlayerSelect = 136,
+  kDialogAddPlayer = 137,
+  kDialogFinish = 138,
+  kDialogResult = 143,
+};
+
+constexpr int kNoControlId = -1;  // a control the game never addresses (IDC_STATIC)
+
+enum class ControlKind { Static, GroupBox, Edit, ComboBox, Button };
+
+enum ControlStyle : unsigned {
+  kStyleNone = 0,
+  kStyleCentre = 0x01,         // static text centred
+  kStyleRight = 0x02,          // static text right-aligned
+  kStyleDefaultButton = 0x04,  // the button that Enter presses
+  kStyleBorder = 0x08,         // edit field with a border
+  kStyleAutoHScroll = 0x10,    // edit field scrolling horizontally
+  kStyleVScroll = 0x20,        // combo box list with a vertical scroll bar
+};
+
+struct ControlTemplate {
+  ControlKind kind;
+  int id;  // kNoControlId when the game never addresses it
+  int x, y, width, height;  // dialog units
+  const char* text;         // code page 932
+  unsigned style;           // ControlStyle flags
+};
+
+struct DialogTemplate {
+  int id;
+  const char* caption;  // code page 932
+  int width, height;    // dialog units
+  const char* fontFace; // code page 932
+  int fontPoints;
+  bool systemMenu;      // a close box in the caption
+  bool toolWindow;      // a tool-window frame
+  const ControlTemplate* controls;
+  int controlCount;
+};
+
+// The template with this id, or null.
+const DialogTemplate* FindDialogTemplate(int id);

@@ -1,0 +1,30 @@
+#!/usr/bin/env bash
+# Sets up, builds and runs every test of brimet: the unit and scenario tests natively and under
+# AddressSanitizer/UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+FUZZ_SECONDS="${BRIMET_FUZZ_SECONDS:-30}"
+
+scripts/deps.sh build fuzz
+
+for preset in linux asan; do
+  echo "== $preset: configure, build, test"
+  cmake --preset "$preset" >/dev/null
+  cmake --build --preset "$preset"
+  ctest --preset "$preset"
+done
+
+echo "== fuzz: each target for ${FUZZ_SECONDS}s"
+cmake --preset fuzz >/dev/null
+cmake --build --preset fuzz
+for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
+  [ -x "$fuzzer" ] || continue
+  name=$(basename "$fuzzer")
+  corpus="build/fuzz/corpus/$name"
+  mkdir -p "$corpus"
+  echo "-- $name"
+  "$fuzzer" "$corpus" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 2>&1 | tail -n 4
+done
+
+echo "All tests passed."
