@@ -1,0 +1,13 @@
+# Fails when the image files kept in resources/ differ from what brimet-resgen draws now.
+file(REMOVE_RECURSE ${WORK})
+file(MAKE_DIRECTORY ${WORK})
+execute_process(COMMAND ${GENERATOR} ${WORK} RESULT_VARIABLE status)
+if(NOT status EQUAL 0)
+  message(FATAL_ERROR "brimet-resgen failed")
+endif()
+foreach(name back.bmp capcur.bmp capture.cur)
+  execute_process(COMMAND ${CMAKE_COMMAND} -E compare_files ${WORK}/${name} ${SOURCE}/${name} RESULT_VARIABLE differs)
+  if(differs)
+    message(FATAL_ERROR "resources/${name} is not what brimet-resgen draws: run `cmake --build build/linux --target resources`")
+  endif()
+endforeach()
