@@ -1,0 +1,195 @@
+// The dialog templates hold the controls, texts and keyboard order that the dialogs rely on.
+#include <gtest/gtest.h>
+
+#include <set>
+#include <string>
+#include <vector>
+
+#include "resources/dialog_templates.h"
+
+namespace {
+
+bool TakesInput(const ControlTemplate& c) {
+  return c.kind == ControlKind::Edit || c.kind == ControlKind::ComboBox || c.kind == ControlKind::Button;
+}
+
+const ControlTemplate* FindControl(const DialogTemplate& dialog, int id) {
+  for (int i = 0; i < dialog.controlCount; ++i)
+    if (dialog.controls[i].id == id) return &dialog.controls[i];
+  return nullptr;
+}
+
+// The ids of the controls that Tab visits, in Tab order.
+std::vector<int> TabOrder(const DialogTemplate& dialog) {
+  std::vector<int> ids;
+  for (int i = 0; i < dialog.controlCount; ++i)
+    if (TakesInput(dialog.controls[i])) ids.push_back(dialog.controls[i].id);
+  return ids;
+}
+
+struct DialogCase {
+  int id;
+  std::string caption;
+  int width, height;
+  bool systemMenu, toolWindow;
+  std::vector<int> tabOrder;  // the first one has the focus when the dialog opens
+  std::vector<int> ids;       // every id the game addresses
+};
+
+TEST(DialogTemplates, EachDialogHasItsFrameControlsAndKeyboardOrder) {
+  std::vector<int> topTenIds;
+  for (int id = 1008; id <= 1037; ++id) topTenIds.push_back(id);
+  std::vector<int> finishIds = topTenIds;
+  for (int id = 1038; id <= 1042; ++id) finishIds.push_back(id);
+  finishIds.push_back(1);
+  std::vector<int> resultIds = topTenIds;
+  resultIds.push_back(1);
+
+  const DialogCase cases[] = {
+      {136, "Player Select", 187, 83, false, true, {1000, 1001, 1002, 1003, 1}, {1006, 1000, 1001, 1002, 1003, 1}},
+      {137, "Add Player", 153, 71, false, true, {1003, 1, 2}, {1003, 1, 2}},
+      {138, "Finish", 262, 201, false, true, {1}, finishIds},
+      {143, "Result", 163, 221, true, false, {1}, resultIds},
+  };
+  for (const DialogCase& expected : cases) {
+    SCOPED_TRACE(expected.caption);
+    const DialogTemplate* dialog = FindDialogTemplate(expected.id);
+    ASSERT_NE(dialog, nullptr);
+    EXPECT_EQ(dialog->id, expected.id);
+    EXPECT_EQ(std::string(dialog->caption), expected.caption);
+    EXPECT_EQ(dialog->width, expected.width);
+    EXPECT_EQ(dialog->height, expected.height);
+    EXPECT_EQ(std::string(dialog->fontFace), "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N");  // ＭＳ Ｐゴシック
+    EXPECT_EQ(dialog->fontPoints, 9);
+    EXPECT_EQ(dialog->systemMenu, expected.systemMenu);
+    EXPECT_EQ(dialog->toolWindow, expected.toolWindow);
+    EXPECT_EQ(TabOrder(*dialog), expected.tabOrder);
+
+    std::set<int> seen;
+    int defaults = 0;
+    for (int i = 0; i < dialog->controlCount; ++i) {
+      const ControlTemplate& c = dialog->controls[i];
+      ASSERT_NE(c.text, nullptr) << "control " << i;
+      if (c.id != kNoControlId) {
+        EXPECT_TRUE(seen.insert(c.id).second) << "id " << c.id << " twice";
+      }
+      if (c.style & kStyleDefaultButton) {
+        ++defaults;
+        EXPECT_EQ(c.kind, ControlKind::Button);
+        EXPECT_EQ(c.id, 1) << "Enter presses OK";
+      }
+      // Every control lies inside its dialog.
+      EXPECT_GE(c.x, 0);
+      EXPECT_GE(c.y, 0);
+      EXPECT_LE(c.x + c.width, dialog->width) << "control " << i;
+      if (c.kind != ControlKind::ComboBox) {  // a combo box's height includes its dropped list
+        EXPECT_LE(c.y + c.height, dialog->height) << "control " << i;
+      }
+    }
+    EXPECT_EQ(defaults, 1);
+    EXPECT_EQ(std::set<int>(expected.ids.begin(), expected.ids.end()), seen);
+  }
+  EXPECT_EQ(FindDialogTemplate(0), nullptr);
+  EXPECT_EQ(FindDialogTemplate(139), nullptr);
+}
+
+TEST(DialogTemplates, PlayerDialogControlsCarryTheirTextsAndKinds) {
+  struct Expected {
+    int dialog, id;
+    ControlKind kind;
+    int x, y, width, height;
+    const char* text;
+    unsigned style;
+  };
+  const Expected controls[] = {
+      {136, 1006, ControlKind::Static, 7, 7, 173, 8,
+       "\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x91I\x91\xF0\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2",
+       kStyleNone},
+      {136, 1000, ControlKind::ComboBox, 38, 27, 96, 102, "", kStyleVScroll},
+      {136, 1001, ControlKind::Button, 138, 21, 21, 13, "Add", kStyleNone},
+      {136, 1002, ControlKind::Button, 160, 21, 20, 13, "Del", kStyleNone},
+      {136, 1003, ControlKind::Button, 138, 35, 42, 13, "\x8DX\x90V", kStyleNone},
+      {136, 1, ControlKind::Button, 138, 62, 42, 14, "OK", kStyleDefaultButton},
+      {137, 1003, ControlKind::Edit, 52, 27, 94, 12, "", kStyleBorder | kStyleAutoHScroll},
+      {137, 1, ControlKind::Button, 51, 50, 46, 14, "OK", kStyleDefaultButton},
+      {137, 2, ControlKind::Button, 98, 50, 48, 14, "\xB7\xAC\xDD\xBE\xD9", kStyleNone},
+      {138, 1038, ControlKind::Static, 200, 30, 40, 9, "Static", kStyleRight},
+      {138, 1040, ControlKind::Static, 200, 90, 25, 9, "Static", kStyleRight},
+      {138, 1042, ControlKind::Static, 200, 128, 40, 9, "Static", kStyleRight},
+      {138, 1, ControlKind::Button, 163, 177, 89, 14, "OK", kStyleDefaultButton},
+      {143, 1, ControlKind::Button, 7, 200, 149, 14, "OK", kStyleDefaultButton},
+  };
+  for (const Expected& e : controls) {
+    SCOPED_TRACE(testing::Message() << "dialog " << e.dialog << " control " << e.id);
+    const ControlTemplate* c = FindControl(*FindDialogTemplate(e.dialog), e.id);
+    ASSERT_NE(c, nullptr);
+    EXPECT_EQ(c->kind, e.kind);
+    EXPECT_EQ(c->x, e.x);
+    EXPECT_EQ(c->y, e.y);
+    EXPECT_EQ(c->width, e.width);
+    EXPECT_EQ(c->height, e.height);
+    EXPECT_EQ(std::string(c->text), e.text);
+    EXPECT_EQ(c->style, e.style);
+  }
+  // The two unnamed labels of Add Player and the centred "Player  :" of Player Select.
+  const DialogTemplate& add = *FindDialogTemplate(137);
+  EXPECT_EQ(std::string(add.controls[0].text),
+            "\x96\xBC\x91O\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2");
+  EXPECT_EQ(std::string(add.controls[1].text), "Player Name :");
+  const DialogTemplate& select = *FindDialogTemplate(136);
+  EXPECT_EQ(std::string(select.controls[1].text), "Player  :");
+  EXPECT_EQ(select.controls[1].style, unsigned{kStyleCentre});
+}
+
+TEST(DialogTemplates, FinishAndResultShareOneTopTenBlock) {
+  const DialogTemplate& finish = *FindDialogTemplate(138);
+  const DialogTemplate& result = *FindDialogTemplate(143);
+  constexpr int kBlock = 45;  // group box, 4 captions, 10 rows of label, record, misses, date
+  ASSERT_GT(finish.controlCount, kBlock);
+  ASSERT_EQ(result.controlCount, kBlock + 1);
+  for (int i = 0; i < kBlock; ++i) {
+    SCOPED_TRACE(i);
+    const ControlTemplate& a = finish.controls[i];
+    const ControlTemplate& b = result.controls[i];
+    EXPECT_EQ(a.kind, b.kind);
+    EXPECT_EQ(a.id, b.id);
+    EXPECT_EQ(a.x, b.x);
+    EXPECT_EQ(a.y, b.y);
+    EXPECT_EQ(a.width, b.width);
+    EXPECT_EQ(a.height, b.height);
+    EXPECT_EQ(std::string(a.text), std::string(b.text));
+    EXPECT_EQ(a.style, b.style);
+  }
+  EXPECT_EQ(finish.controls[0].kind, ControlKind::GroupBox);
+  EXPECT_EQ(std::string(finish.controls[0].text), "Top 10");
+  for (int row = 0; row < 10; ++row) {
+    SCOPED_TRACE(row);
+    const int y = 35 + 15 * row;
+    const ControlTemplate* record = FindControl(finish, 1008 + row);
+    const ControlTemplate* misses = FindControl(finish, 1018 + row);
+    const ControlTemplate* date = FindControl(finish, 1028 + row);
+    ASSERT_TRUE(record && misses && date);
+    EXPECT_EQ(record->x, 30);
+    EXPECT_EQ(misses->x, 70);
+    EXPECT_EQ(date->x, 110);
+    for (const ControlTemplate* c : {record, misses, date}) {
+      EXPECT_EQ(c->y, y);
+      EXPECT_EQ(c->height, 9);
+      EXPECT_EQ(std::string(c->text), "Static");
+      EXPECT_EQ(c->style, unsigned{kStyleRight});
+    }
+    // The row label, "1." to "10.", centred in front of the row.
+    bool labelFound = false;
+    for (int i = 0; i < finish.controlCount; ++i) {
+      const ControlTemplate& c = finish.controls[i];
+      if (c.id == kNoControlId && c.x == 15 && c.y == y) {
+        labelFound = true;
+        EXPECT_EQ(std::string(c.text), std::to_string(row + 1) + ".");
+        EXPECT_EQ(c.style, unsigned{kStyleCentre});
+      }
+    }
+    EXPECT_TRUE(labelFound);
+  }
+}
+
+}  // namespace
