@@ -1,0 +1,219 @@
+// `wordpack build`: a word file in the game's format from a UTF-8 list of words and readings.
+#include "build_command.h"
+
+#include <iconv.h>
+
+#include <cstdio>
+#include <optional>
+
+#include "romaji.h"
+
+namespace {
+
+// The game keeps 50 bytes of a line; longer ones are cut, which breaks a key line.
+constexpr std::size_t kMaxLineBytes = 50;
+
+// Characters of a UTF-8 text, each as its own byte string; nothing when the text is malformed.
+std::optional<std::vector<std::string>> SplitCharacters(std::string_view text) {
+  std::vector<std::string> out;
+  for (std::size_t at = 0; at < text.size();) {
+    const unsigned char lead = static_cast<unsigned char>(text[at]);
+    std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
+                                         : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    if (length == 0 || text.size() - at < length) return std::nullopt;
+    for (std::size_t i = 1; i < length; ++i)
+      if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return std::nullopt;
+    out.emplace_back(text.substr(at, length));
+    at += length;
+  }
+  return out;
+}
+
+bool IsControl(const std::string& character) {
+  if (character.size() != 1) return false;
+  const unsigned char c = static_cast<unsigned char>(character[0]);
+  return c < 0x20 || c == 0x7F;
+}
+
+// A character as a message shows it: quoted, or as its code when it would not show.
+std::string Shown(const std::string& character) {
+  if (IsControl(character)) {
+    char code[16];
+    std::snprintf(code, sizeof code, "U+%04X", static_cast<unsigned>(character[0]));
+    return code;
+  }
+  return "\"" + character + "\"";
+}
+
+std::string ShownList(const std::vector<std::string>& characters) {
+  std::string out;
+  for (const std::string& c : characters) out += (out.empty() ? "" : " ") + Shown(c);
+  return out;
+}
+
+// Code page 932 through iconv, one character at a time so that the ones without a form can be
+// named.
+class Cp932Encoder {
+ public:
+  Cp932Encoder() : cd_(iconv_open("CP932", "UTF-8")) {}
+  ~Cp932Encoder() {
+    if (ready()) iconv_close(cd_);
+  }
+  Cp932Encoder(const Cp932Encoder&) = delete;
+  Cp932Encoder& operator=(const Cp932Encoder&) = delete;
+
+  bool ready() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
+
+  // Appends the code page 932 form of one UTF-8 character; false when it has none.
+  bool Append(const std::string& character, std::string& out) {
+    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
+    char in[8];
+    char converted[16];
+    character.copy(in, sizeof in);
+    char* from = in;
+    std::size_t fromLeft = character.size();
+    char* to = converted;
+    std::size_t toLeft = sizeof converted;
+    if (iconv(cd_, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1) || fromLeft != 0)
+      return false;
+    out.append(converted, to);
+    return true;
+  }
+
+ private:
+  iconv_t cd_;
+};
+
+// The reasons one source line cannot become a word; empty when it can, with the two lines in
+// `display` and `keys`.
+std::vector<std::string> ConvertLine(std::string_view line, Cp932Encoder& encoder,
+                                     std::string& display, std::string& keys) {
+  std::vector<std::string> reasons;
+  const std::size_t tab = line.find('\t');
+  if (tab == std::string_view::npos) return {"no tab between the display and the reading"};
+  const std::string_view shown = line.substr(0, tab);
+  const std::string_view reading = line.substr(tab + 1);
+
+  if (shown.empty()) {
+    reasons.push_back("empty display");
+  } else if (auto characters = SplitCharacters(shown); !characters) {
+    reasons.push_back("display is not valid UTF-8");
+  } else {
+    std::vector<std::string> controls, unmapped;
+    for (const std::string& c : *characters) {
+      if (IsControl(c))
+        controls.push_back(c);
+      else if (!encoder.Append(c, display))
+        unmapped.push_back(c);
+    }
+    if (!controls.empty()) reasons.push_back("control characters in the display: " + ShownList(controls));
+    if (!unmapped.empty())
+      reasons.push_back("display characters without a code page 932 form: " + ShownList(unmapped));
+    if (controls.empty() && unmapped.empty() && display.size() > kMaxLineBytes)
+      reasons.push_back("display is " + std::to_string(display.size()) +
+                        " bytes in code page 932, over " + std::to_string(kMaxLineBytes));
+  }
+
+  if (reading.empty()) {
+    reasons.push_back("empty reading");
+  } else {
+    KeyLine spelled = ReadingToKeys(reading);
+    if (spelled.badUtf8)
+      reasons.push_back("reading is not valid UTF-8");
+    else if (!spelled.unknown.empty())
+      reasons.push_back("reading characters with no key spelling: " + ShownList(spelled.unknown));
+    else if (spelled.keys.size() > kMaxLineBytes)
+      reasons.push_back("key line " + spelled.keys + " is " + std::to_string(spelled.keys.size()) +
+                        " bytes, over " + std::to_string(kMaxLineBytes));
+    else
+      keys = spelled.keys;
+  }
+  return reasons;
+}
+
+std::string Join(const std::vector<std::string>& parts) {
+  std::string out;
+  for (const std::string& part : parts) out += (out.empty() ? "" : "; ") + part;
+  return out;
+}
+
+bool ReadWholeFile(const std::string& path, std::string& contents) {
+  std::FILE* file = std::fopen(path.c_str(), "rb");
+  if (!file) return false;
+  char buffer[65536];
+  std::size_t got;
+  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
+  const bool failed = std::ferror(file) != 0;
+  std::fclose(file);
+  return !failed;
+}
+
+}  // namespace
+
+BuiltWordFile BuildWordFile(std::string_view source) {
+  BuiltWordFile built;
+  Cp932Encoder encoder;
+  if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
+  int number = 0;
+  while (!source.empty()) {
+    ++number;
+    const std::size_t end = source.find('\n');
+    std::string_view line = source.substr(0, end);
+    source.remove_prefix(end == std::string_view::npos ? source.size() : end + 1);
+    if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
+    if (line.empty() || line.front() == '#') continue;
+
+    if (!encoder.ready()) {
+      built.problems.push_back({number, "no code page 932 converter (iconv \"CP932\")"});
+      continue;
+    }
+    std::string display, keys;
+    const std::vector<std::string> reasons = ConvertLine(line, encoder, display, keys);
+    if (!reasons.empty()) {
+      built.problems.push_back({number, Join(reasons)});
+      continue;
+    }
+    built.bytes += display + "\n" + keys + "\n";
+    ++built.pairs;
+  }
+  return built;
+}
+
+int RunBuildCommand(int argc, char** argv) {
+  if (argc != 2) {
+    std::fprintf(stderr, "usage: wordpack build IN OUT\n");
+    return 2;
+  }
+  const std::string in = argv[0];
+  const std::string out = argv[1];
+
+  std::string contents;
+  if (!ReadWholeFile(in, contents)) {
+    std::fprintf(stderr, "wordpack build: cannot read %s\n", in.c_str());
+    return 2;
+  }
+
+  const BuiltWordFile built = BuildWordFile(contents);
+  for (const BuildProblem& problem : built.problems)
+    std::fprintf(stderr, "%s:%d: %s\n", in.c_str(), problem.line, problem.reason.c_str());
+
+  // Written beside OUT and renamed over it, so that a failed write never leaves half a file.
+  const std::string partial = out + ".part";
+  std::FILE* target = std::fopen(partial.c_str(), "wb");
+  bool written = target != nullptr;
+  if (target) {
+    written = std::fwrite(built.bytes.data(), 1, built.bytes.size(), target) == built.bytes.size();
+    written = std::fclose(target) == 0 && written;
+  }
+  if (!written || std::rename(partial.c_str(), out.c_str()) != 0) {
+    std::remove(partial.c_str());
+    std::fprintf(stderr, "wordpack build: cannot write %s\n", out.c_str());
+    return 2;
+  }
+  if (!built.problems.empty()) {
+    std::fprintf(stderr, "wordpack build: %zu line%s left out of %s\n", built.problems.size(),
+                 built.problems.size() == 1 ? "" : "s", out.c_str());
+    return 1;
+  }
+  return 0;
+}
