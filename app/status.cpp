@@ -1,0 +1,78 @@
+// The message texts of the statuses, byte for byte in code page 932, and ReportError.
+#include "app/status.h"
+
+// A literal is split where a hex escape would otherwise swallow the next letter.
+const char kErrorCaption[] = "Error";
+const char kConfirmCaption[] = "\x8Am\x94" "F";  // 確認
+
+namespace {
+
+// ファイルが見つかりません
+constexpr const char kTextFileCannotOpen[] =
+    "\x83t\x83@\x83" "C\x83\x8B\x82\xAA\x8C\xA9\x82\xC2\x82\xA9\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+// 空白系文字で始まるPlayerNameは作成できません
+constexpr const char kTextNameStartsBlank[] =
+    "\x8B\xF3\x94\x92\x8Cn\x95\xB6\x8E\x9A\x82\xC5\x8En\x82\xDC\x82\xE9PlayerName\x82\xCD\x8D\xEC\x90\xAC"
+    "\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1";
+// Player Name は32バイト以内で入力してください
+constexpr const char kTextNameTooLong[] =
+    "Player Name \x82\xCD" "32\x83o\x83" "C\x83g\x88\xC8\x93\xE0\x82\xC5\x93\xFC\x97\xCD\x82\xB5\x82\xC4"
+    "\x82\xAD\x82\xBE\x82\xB3\x82\xA2";
+// 登録可能な領域がありません 既存のプレイヤーを削除してださい\n\n
+// Player Select ダイアログの[Del]ボタンで削除できます
+constexpr const char kTextRosterFull[] =
+    "\x93o\x98^\x89\xC2\x94\x5C\x82\xC8\x97\xCC\x88\xE6\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1 "
+    "\x8A\xF9\x91\xB6\x82\xCC\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x8D\xED\x8F\x9C\x82\xB5\x82\xC4"
+    "\x82\xBE\x82\xB3\x82\xA2\n\nPlayer Select \x83_\x83" "C\x83" "A\x83\x8D\x83O\x82\xCC[Del]\x83{\x83^"
+    "\x83\x93\x82\xC5\x8D\xED\x8F\x9C\x82\xC5\x82\xAB\x82\xDC\x82\xB7";
+// TopWindow・BottomWindow を割り当ててください
+constexpr const char kTextWindowsNotCaptured[] =
+    "TopWindow\x81" "EBottomWindow \x82\xF0\x8A\x84\x82\xE8\x93\x96\x82\xC4\x82\xC4\x82\xAD\x82\xBE\x82\xB3"
+    "\x82\xA2";
+// wordフォルダ内にタイプデータファイルがありません
+constexpr const char kTextNoWordFiles[] =
+    "word\x83t\x83H\x83\x8B\x83_\x93\xE0\x82\xC9\x83^\x83" "C\x83v\x83" "f\x81[\x83^\x83t\x83@\x83" "C\x83"
+    "\x8B\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+// プレイヤーを選択してください。
+constexpr const char kTextNoPlayerSelected[] =
+    "\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x91I\x91\xF0\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82"
+    "\xA2\x81" "B";
+// 原因不明のエラーが発生しました
+constexpr const char kTextUnknown[] =
+    "\x8C\xB4\x88\xF6\x95s\x96\xBE\x82\xCC\x83G\x83\x89\x81[\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82"
+    "\xB5\x82\xBD";
+
+}  // namespace
+
+const char* StatusMessage(std::int32_t status) {
+  switch (status) {
+    case kStatusOk:
+    case kStatusFileOk:
+    case kStatusNameEmpty:
+    case kStatusRunActive:
+    case kStatusNotOnTimeAttack:
+      return nullptr;
+    case kStatusFileCannotOpen:
+      return kTextFileCannotOpen;
+    case kStatusNameStartsBlank:
+      return kTextNameStartsBlank;
+    case kStatusNameTooLong:
+      return kTextNameTooLong;
+    case kStatusRosterFull:
+      return kTextRosterFull;
+    case kStatusWindowsNotCaptured:
+      return kTextWindowsNotCaptured;
+    case kStatusNoWordFiles:
+      return kTextNoWordFiles;
+    case kStatusNoPlayerSelected:
+      return kTextNoPlayerSelected;
+    default:
+      return kTextUnknown;
+  }
+}
+
+void ReportError(plat::Window window, std::int32_t status) {
+  const char* text = StatusMessage(status);
+  if (text == nullptr) return;
+  plat::ShowMessageBox(window, text, kErrorCaption, plat::kBoxOk);
+}

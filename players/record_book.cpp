@@ -1,0 +1,114 @@
+// The record book image, its files, and the ranking of a run into it.
+#include "players/record_book.h"
+
+#include <cstdio>
+#include <cstring>
+
+#include "app/status.h"
+#include "players/byte_image.h"
+#include "players/roster.h"
+
+RecordFile RecordBook{};
+
+namespace {
+
+constexpr char kRecordHeader[] = "Record";
+constexpr int kRowsOffset = 52;
+constexpr int kRowSize = 32;
+
+// Copies a date text up to and including its zero byte; a text without one within its field
+// is copied whole and closed with a zero byte when the target has room for it. The bytes
+// behind the copied text keep their content.
+void CopyDateText(char* target, const char* source, int sourceSize) {
+  const std::string_view text = FieldText(source, static_cast<std::size_t>(sourceSize));
+  std::memcpy(target, text.data(), text.size());
+  if (text.size() < static_cast<std::size_t>(kDateFieldSize)) target[text.size()] = '\0';
+}
+
+}  // namespace
+
+bool RecordPath(int slot, char* buffer, int capacity) {
+  if (slot < 0 || slot >= kPlayerSlots) return false;
+  const int n = std::snprintf(buffer, static_cast<std::size_t>(capacity), "dat%c%d.dat", plat::kPathSeparator, slot);
+  return n > 0 && n < capacity;
+}
+
+void EncodeRecordBook(const RecordFile& book, std::uint8_t* bytes) {
+  std::memcpy(bytes, book.header, sizeof book.header);
+  std::memcpy(bytes + 7, book.reserved, sizeof book.reserved);
+  for (int i = 0; i < kRecordRows; ++i) {
+    std::uint8_t* row = bytes + kRowsOffset + kRowSize * i;
+    WriteInt32Le(row, book.rows[i].record);
+    WriteInt32Le(row + 4, book.rows[i].misses);
+    std::memcpy(row + 8, book.rows[i].date, kDateFieldSize);
+  }
+}
+
+void DecodeRecordBook(const std::uint8_t* bytes, RecordFile& book) {
+  std::memcpy(book.header, bytes, sizeof book.header);
+  std::memcpy(book.reserved, bytes + 7, sizeof book.reserved);
+  for (int i = 0; i < kRecordRows; ++i) {
+    const std::uint8_t* row = bytes + kRowsOffset + kRowSize * i;
+    book.rows[i].record = ReadInt32Le(row);
+    book.rows[i].misses = ReadInt32Le(row + 4);
+    std::memcpy(book.rows[i].date, row + 8, kDateFieldSize);
+  }
+}
+
+int LoadRecordBook() {
+  char path[32];
+  if (!RecordPath(Roster.SelectedPlayer, path, sizeof path)) return kStatusFileCannotOpen;
+  std::uint8_t bytes[kRecordFileSize];
+  EncodeRecordBook(RecordBook, bytes);
+  if (!ReadFileOver(path, bytes, sizeof bytes)) return kStatusFileCannotOpen;
+  DecodeRecordBook(bytes, RecordBook);
+  return kStatusFileOk;
+}
+
+int SaveRecordBook(int reset) {
+  char path[32];
+  if (!RecordPath(Roster.SelectedPlayer, path, sizeof path)) return kStatusFileCannotOpen;
+  RecordFile saved = RecordBook;
+  std::memcpy(saved.header, kRecordHeader, sizeof kRecordHeader);
+  for (RecordEntry& row : saved.rows) {
+    if (reset) {
+      row.record = 0;
+      row.misses = 0;
+      row.date[0] = '\0';
+    }
+    if (std::memchr(row.date, 0, kDateFieldSize) == nullptr) row.date[kDateFieldSize - 1] = '\0';
+  }
+  std::uint8_t bytes[kRecordFileSize];
+  EncodeRecordBook(saved, bytes);
+  if (!ReplaceFileWith(path, bytes, sizeof bytes)) return kStatusFileCannotOpen;
+  RecordBook = saved;
+  return kStatusFileOk;
+}
+
+int RankRecord(const RecordFile& book, std::int32_t record) {
+  int place = 0;
+  while (place < kRecordRows) {
+    const std::int32_t stored = book.rows[place].record;
+    if (stored == 0 || record <= stored) break;
+    ++place;
+  }
+  return place;
+}
+
+void InsertRecord(RecordFile& book, int rank, std::int32_t record, std::int32_t misses, const char* date,
+                  int dateSize) {
+  if (rank < 0 || rank >= kRecordRows) return;
+  for (int i = kRecordRows - 2; i >= rank; --i) {
+    book.rows[i + 1].record = book.rows[i].record;
+    book.rows[i + 1].misses = book.rows[i].misses;
+    CopyDateText(book.rows[i + 1].date, book.rows[i].date, kDateFieldSize);
+  }
+  book.rows[rank].record = record;
+  book.rows[rank].misses = misses;
+  CopyDateText(book.rows[rank].date, date, dateSize < kDateFieldSize ? dateSize : kDateFieldSize);
+}
+
+void FormatRunDate(const plat::LocalDate& date, char* buffer, int capacity) {
+  const int year = (date.year % 100 + 100) % 100;
+  std::snprintf(buffer, static_cast<std::size_t>(capacity), "%02d/%02d/%02d", date.month, date.day, year);
+}

@@ -1,0 +1,80 @@
+// The record book: one player's Top 10 runs, kept in the file "dat/<slot>.dat", the ranking of a
+// finished run into it, and the "Finish" and "Result" dialogs that show it.
+#pragma once
+
+#include <cstdint>
+#include <string_view>
+
+#include "platform/platform.h"
+
+constexpr int kRecordRows = 10;
+constexpr int kDateFieldSize = 24;
+constexpr int kOutsideTopTen = 10;  // the rank of a run slower than all ten rows
+constexpr int kRecordFileSize = 372;
+
+struct RecordEntry {
+  std::int32_t record;        // hundredths of a second; 0 marks an empty row
+  std::int32_t misses;
+  char date[kDateFieldSize];  // "MM/DD/YY" and a zero byte; the bytes behind it mean nothing
+};
+
+// The one record book in memory: zero at program start, loaded anew by every "Finish" and
+// "Result" dialog and kept after it closes. Non-empty rows come first, fastest first; among
+// equal records the newest stands highest.
+struct RecordFile {
+  char header[7];          // "Record", written before every save
+  std::uint8_t reserved[45];  // never set; saved as held
+  RecordEntry rows[kRecordRows];
+};
+extern RecordFile RecordBook;
+
+// The file of `slot`: "dat" and "<slot>.dat" joined by the platform's separator, in `buffer`
+// (at least 16 bytes). False for a slot outside 0 to 9, which owns no file.
+bool RecordPath(int slot, char* buffer, int capacity);
+
+// The image as the file's 372 bytes, and back. Decoding takes every byte as it is.
+void EncodeRecordBook(const RecordFile& book, std::uint8_t* bytes);
+void DecodeRecordBook(const std::uint8_t* bytes, RecordFile& book);
+
+// Reads up to 372 bytes of the selected slot's file over the image (a short file leaves the
+// rest as it was); 1, or 256 when the file cannot be opened or no slot 0 to 9 is selected (the
+// image is then untouched).
+int LoadRecordBook();
+
+// Writes the header into the image and, when `reset` is non-zero, empties every row (record,
+// misses and the first date byte set to zero); then replaces the selected slot's file by the
+// image. 1, or 256 when the file cannot be written: the old file and the image are then as
+// they were, even with `reset`. A date field without a zero byte is written with its last
+// byte zero.
+int SaveRecordBook(int reset);
+
+// The 0-based place of a run of `record` in `book`: the first row that is empty or whose record
+// is not smaller than the run's (signed); kOutsideTopTen when there is none.
+int RankRecord(const RecordFile& book, std::int32_t record);
+
+// Enters a run at `rank` (0 to 9): the rows from there move down one, row 9 drops out, and the
+// row gets the record, the misses and `date`'s text (bytes up to its zero byte, at most
+// `dateSize`). A rank outside 0 to 9 changes nothing.
+void InsertRecord(RecordFile& book, int rank, std::int32_t record, std::int32_t misses, const char* date,
+                  int dateSize);
+
+// `date` as "MM/DD/YY" into `buffer` (at least 9 bytes): two digits each, year modulo 100.
+void FormatRunDate(const plat::LocalDate& date, char* buffer, int capacity);
+
+// The run just finished, RunResult: rank it into the image (its rank), take today's date
+// (its date), and enter it into the image.
+void RankRunResult();
+void TakeRunDate();
+void InsertRunResult();
+
+// Fill the static controls of a "Finish" or "Result" dialog: the run's place, record, speed,
+// misses and date (this ranks the run and takes its date first), and the Top 10 of the image.
+void ShowRunResult(plat::Window dialog);
+void ShowTopTen(plat::Window dialog);
+
+// The procedures of the "Finish" (138) and "Result" (143) dialogs, run by plat::RunDialog
+// with the main window as owner.
+std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
+                               std::intptr_t lParam);
+std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
+                               std::intptr_t lParam);
