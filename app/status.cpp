@@ -1,9 +1,14 @@
-// The message texts of the statuses, byte for byte in code page 932, and ReportError.
+// The message texts of the statuses and of the player dialogs, byte for byte in code page 932,
+// and ReportError.
 #include "app/status.h"
 
 // A literal is split where a hex escape would otherwise swallow the next letter.
 const char kErrorCaption[] = "Error";
 const char kConfirmCaption[] = "\x8Am\x94" "F";  // 確認
+// 選択されているプレイヤーを削除してよいですか？
+const char kTextConfirmDeletePlayer[] =
+    "\x91I\x91\xF0\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xE9\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x8D\xED"
+    "\x8F\x9C\x82\xB5\x82\xC4\x82\xE6\x82\xA2\x82\xC5\x82\xB7\x82\xA9\x81H";
 
 namespace {
 

@@ -27,6 +27,9 @@ enum StatusCode : std::int32_t {
 extern const char kErrorCaption[];
 extern const char kConfirmCaption[];
 
+// The question before a player is deleted ("選択されているプレイヤーを削除してよいですか？").
+extern const char kTextConfirmDeletePlayer[];
+
 // The text ReportError shows for `status` (code page 932), or null when it shows nothing
 // (0, 1, 512, 1024, 1025). Any status outside the table gets the text for an unknown cause.
 const char* StatusMessage(std::int32_t status);

@@ -1,0 +1,97 @@
+// Ranking the run just finished into the record book, and the "Finish" and "Result" dialogs.
+#include <cstdio>
+#include <string_view>
+
+#include "app/status.h"
+#include "game/phases.h"
+#include "players/byte_image.h"
+#include "players/record_book.h"
+
+namespace {
+
+// Control ids of the two dialogs.
+constexpr int kRowRecordBase = 1008;  // + row
+constexpr int kRowMissesBase = 1018;
+constexpr int kRowDateBase = 1028;
+constexpr int kRunPlace = 1038;
+constexpr int kRunRecord = 1039;
+constexpr int kRunSpeed = 1040;
+constexpr int kRunMisses = 1041;
+constexpr int kRunDate = 1042;
+
+// Room for any number these fields show and for a whole date field.
+constexpr int kFieldTextSize = 32;
+
+void SetNumber(plat::Window dialog, int id, const char* format, std::int32_t value) {
+  char text[kFieldTextSize];
+  std::snprintf(text, sizeof text, format, static_cast<int>(value));
+  plat::SetControlText(dialog, id, text);
+}
+
+void SetDate(plat::Window dialog, int id, std::string_view date) {
+  char text[kFieldTextSize];
+  std::snprintf(text, sizeof text, "%.*s", static_cast<int>(date.size()), date.data());
+  plat::SetControlText(dialog, id, text);
+}
+
+// Loads the selected player's book; a player without a file gets one with ten empty rows.
+void LoadOrCreateRecordBook() {
+  if (LoadRecordBook() == kStatusFileCannotOpen) SaveRecordBook(1);
+}
+
+std::intptr_t EndOnButton(plat::Window dialog, unsigned message, std::uintptr_t wParam) {
+  if (message == plat::kWmCommand) {
+    const int id = static_cast<int>(wParam & 0xFFFF);
+    if (id == plat::kIdOk || id == plat::kIdCancel) plat::EndDialog(dialog, id);
+  }
+  return 0;
+}
+
+}  // namespace
+
+void RankRunResult() { RunResult.rank = RankRecord(RecordBook, RunResult.record); }
+
+void TakeRunDate() { FormatRunDate(plat::GetLocalDate(), RunResult.date, sizeof RunResult.date); }
+
+void InsertRunResult() {
+  InsertRecord(RecordBook, RunResult.rank, RunResult.record, RunResult.misses, RunResult.date,
+               sizeof RunResult.date);
+}
+
+void ShowRunResult(plat::Window dialog) {
+  RankRunResult();
+  SetNumber(dialog, kRunPlace, "%3d", RunResult.rank + 1);
+  SetNumber(dialog, kRunRecord, "%8d", RunResult.record);
+  SetNumber(dialog, kRunSpeed, "%5d", RunResult.speed);
+  SetNumber(dialog, kRunMisses, "%5d", RunResult.misses);
+  TakeRunDate();
+  SetDate(dialog, kRunDate, FieldText(RunResult.date, sizeof RunResult.date));
+}
+
+void ShowTopTen(plat::Window dialog) {
+  for (int row = 0; row < kRecordRows; ++row) {
+    const RecordEntry& entry = RecordBook.rows[row];
+    SetNumber(dialog, kRowRecordBase + row, "%5d", entry.record);
+    SetNumber(dialog, kRowMissesBase + row, "%5d", entry.misses);
+    SetDate(dialog, kRowDateBase + row, FieldText(entry.date, kDateFieldSize));
+  }
+}
+
+std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
+                               std::intptr_t /*lParam*/) {
+  if (message != plat::kWmInitDialog) return EndOnButton(dialog, message, wParam);
+  LoadOrCreateRecordBook();
+  ShowRunResult(dialog);
+  InsertRunResult();
+  ShowTopTen(dialog);
+  SaveRecordBook(0);
+  return 1;
+}
+
+std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
+                               std::intptr_t /*lParam*/) {
+  if (message != plat::kWmInitDialog) return EndOnButton(dialog, message, wParam);
+  LoadOrCreateRecordBook();
+  ShowTopTen(dialog);
+  return 1;
+}
