@@ -1,0 +1,289 @@
+// The word library: scanning the word folder and loading its files into the word table.
+#include "words/word_library.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+#include "platform/platform.h"
+
+WordLibraryState Words;
+
+namespace {
+
+const WordLoadObserver* Observer = nullptr;
+
+// Longest folder/name path the loader builds; a longer one counts as a file that cannot open.
+constexpr std::size_t kPathCapacity = 4096;
+
+// The bytes that text mode or the loader treat specially: LF, CR, 0x1A and 0xFF.
+struct SpecialBytes {
+  bool table[256] = {};
+  constexpr SpecialBytes() { table['\n'] = table['\r'] = table[0x1A] = table[0xFF] = true; }
+  constexpr bool operator[](unsigned char byte) const { return table[byte]; }
+};
+constexpr SpecialBytes kSpecial;
+
+// True when any of the eight bytes at `at` is special (the usual test for a zero byte in a
+// word, applied to the word XORed with each special byte).
+bool HoldsSpecialByte(const unsigned char* at) {
+  constexpr std::uint64_t kOnes = 0x0101010101010101u;
+  constexpr std::uint64_t kHighs = 0x8080808080808080u;
+  std::uint64_t word;
+  std::memcpy(&word, at, sizeof word);
+  const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
+  return (zeroByte(word ^ (kOnes * '\n')) | zeroByte(word ^ (kOnes * '\r')) | zeroByte(word ^ (kOnes * 0x1A)) |
+          zeroByte(~word)) != 0;
+}
+
+// Reads a file byte by byte with the text-mode rules of the platform's C library, over binary
+// reads so that every platform loads a file alike: CR LF gives LF, a lone CR is data, 0x1A
+// ends the file for good.
+struct TextModeReader {
+  std::FILE* file;
+  std::size_t position;
+  std::size_t end;
+  bool finished;  // end of file met, or the byte 0x1A
+  bool endMark;   // the end came from 0x1A
+  unsigned char buffer[1 << 16];
+
+  // Fetches the next chunk when the current one is used up; false at end of file.
+  bool Fill() {
+    if (position < end) return true;
+    position = 0;
+    end = std::fread(buffer, 1, sizeof buffer, file);
+    return end > 0;
+  }
+
+  // Starts on `f`; false when it cannot be read at all (a folder opens but does not read).
+  bool Begin(std::FILE* f) {
+    file = f;
+    position = end = 0;
+    finished = endMark = false;
+    return Fill() || !std::ferror(file);
+  }
+
+  // The next byte as text mode returns it, or -1 at the end.
+  int Next() {
+    if (finished || !Fill()) {
+      finished = true;
+      return -1;
+    }
+    const unsigned char byte = buffer[position++];
+    if (byte == 0x1A) {
+      finished = endMark = true;
+      return -1;
+    }
+    if (byte == '\r' && Fill() && buffer[position] == '\n') {
+      ++position;
+      return '\n';
+    }
+    return byte;
+  }
+
+  // Copies to `out` up to `limit` bytes that the loader stores exactly as they come (none of
+  // LF, CR, 0x1A, 0xFF), from the chunk at hand; returns how many, 0 when the next byte is
+  // not one of them or a new chunk is needed.
+  std::size_t TakePlain(char* out, std::size_t limit) {
+    if (finished) return 0;
+    const std::size_t available = end - position;
+    const std::size_t most = available < limit ? available : limit;
+    const unsigned char* from = buffer + position;
+    std::size_t taken = 0;
+    // Eight bytes at a time while none of them is special, then byte by byte.
+    while (taken + 8 <= most && !HoldsSpecialByte(from + taken)) taken += 8;
+    while (taken < most && !kSpecial[from[taken]]) ++taken;
+    std::memcpy(out, from, taken);
+    position += taken;
+    return taken;
+  }
+
+  // Drops bytes up to and including the next line feed; true when one was found, false at the
+  // end of the file. (A CR before the line feed needs no rule: it is dropped either way.)
+  bool SkipLine() {
+    while (!finished && Fill()) {
+      while (position < end) {
+        const unsigned char byte = buffer[position++];
+        if (byte == '\n') return true;
+        if (byte == 0x1A) {
+          finished = endMark = true;
+          return false;
+        }
+      }
+    }
+    finished = true;
+    return false;
+  }
+
+  // True when the file holds any byte past the point reached (after 0x1A as well).
+  bool BytesLeft() { return Fill(); }
+};
+
+TextModeReader Reader;
+
+bool IsDotEntry(std::string_view name) { return name == "." || name == ".."; }
+
+void NoteLine(int line, int first, int last, bool cut, bool open) {
+  if (Observer != nullptr && Observer->lineStored != nullptr) {
+    Observer->lineStored(Observer->context, WordLineNote{line, first, last, cut, open});
+  }
+}
+
+void NoteFileBegun(const char* name, bool opened) {
+  if (Observer != nullptr && Observer->fileBegun != nullptr) {
+    Observer->fileBegun(Observer->context, name, opened);
+  }
+}
+
+void NoteFileEnded(WordFileEnd end, int sourceLine) {
+  if (Observer != nullptr && Observer->fileEnded != nullptr) {
+    Observer->fileEnded(Observer->context, end, sourceLine, Reader.BytesLeft());
+  }
+}
+
+}  // namespace
+
+void SetWordLoadObserver(const WordLoadObserver* observer) { Observer = observer; }
+
+void ResetWordLibrary() { std::memset(&Words, 0, sizeof Words); }
+
+int LoadWordLibrary() { return LoadWordLibraryFrom("word"); }
+
+int LoadWordLibraryFrom(const char* folder) {
+  Words.WordLineCount = 0;
+  Words.WordFileCount = 0;
+  ScanWordFolder(folder);
+  for (int slot = 0; slot < Words.WordFileCount; ++slot) LoadWordFile(folder, Words.WordFileNames[slot]);
+  return 0;
+}
+
+int ScanWordFolder(const char* folder) {
+  int entries = 0;
+  int stored = 0;
+  const bool listed = plat::ListFolder(folder, [&](std::string_view name) {
+    ++entries;
+    // The folder's own entries are consumed wherever they come; no real file is.
+    if (IsDotEntry(name)) return true;
+    // A name that does not fit its slot is skipped rather than cut to another file's name.
+    if (name.empty() || name.size() >= static_cast<std::size_t>(kWordNameSize)) return true;
+    if (stored == kMaxWordFiles) return false;
+    char* slot = Words.WordFileNames[stored];
+    std::memset(slot, 0, kWordNameSize);
+    std::memcpy(slot, name.data(), name.size());
+    ++stored;
+    return true;
+  });
+  if (!listed) {
+    Words.WordFileCount = 0;
+    return kScanCannotBegin;
+  }
+  if (entries < 2) {
+    Words.WordFileCount = 0;
+    return kScanNoSecondEntry;
+  }
+  Words.WordFileCount = static_cast<std::int8_t>(stored);
+  return 0;
+}
+
+int LoadWordFile(const char* folder, const char* name) {
+  std::int32_t& line = Words.loadLine;
+  std::int32_t& column = Words.loadColumn;
+  // The previous file ended inside a line: that line is complete now.
+  if (column != 0) {
+    ++line;
+    column = 0;
+  }
+
+  char path[kPathCapacity];
+  const std::size_t folderLength = std::strlen(folder);
+  const std::size_t nameLength = std::strlen(name);
+  if (folderLength + 1 + nameLength + 1 > sizeof path) {
+    NoteFileBegun(name, false);
+    return kWordFileCannotOpen;
+  }
+  std::memcpy(path, folder, folderLength);
+  path[folderLength] = plat::kPathSeparator;
+  std::memcpy(path + folderLength + 1, name, nameLength + 1);
+
+  std::FILE* file = std::fopen(path, "rb");
+  if (file == nullptr) {
+    NoteFileBegun(name, false);
+    return kWordFileCannotOpen;
+  }
+  if (!Reader.Begin(file)) {
+    std::fclose(file);
+    NoteFileBegun(name, false);
+    return kWordFileCannotOpen;
+  }
+  NoteFileBegun(name, true);
+
+  int sourceLine = 1;       // line of the file the next byte belongs to
+  int firstSourceLine = 1;  // where the table line being filled began
+  WordFileEnd end = WordFileEnd::TableFull;
+  while (line < kMaxWordLines) {
+    char* text = Words.WordTable[line];
+    // Ordinary bytes below column 50 are stored as they come, a run at a time.
+    const std::size_t taken = Reader.TakePlain(text + column, static_cast<std::size_t>(kMaxWordLineBytes - column));
+    if (taken > 0) {
+      if (column == 0) firstSourceLine = sourceLine;
+      column += static_cast<std::int32_t>(taken);
+    }
+    const int byte = Reader.Next();
+    if (byte < 0 || byte == 0xFF) {
+      text[column] = '\0';
+      end = byte == 0xFF ? WordFileEnd::ByteFF : Reader.endMark ? WordFileEnd::EndMark : WordFileEnd::EndOfFile;
+      if (column != 0) NoteLine(line, firstSourceLine, sourceLine, false, true);
+      break;
+    }
+    const int byteLine = sourceLine;
+    if (byte == '\n') ++sourceLine;
+    if (column == 0) firstSourceLine = byteLine;
+    text[column] = static_cast<char>(byte);
+
+    if (column == kMaxWordLineBytes) {
+      // The line holds 50 bytes: the rest of it, up to its line feed, is dropped. The end of
+      // the file met on the way ends the line too.
+      int lastLine = byteLine;
+      const bool cut = byte != '\n';
+      if (cut) {
+        lastLine = sourceLine;
+        if (Reader.SkipLine()) ++sourceLine;
+      }
+      text[kMaxWordLineBytes] = '\0';
+      NoteLine(line, firstSourceLine, lastLine, cut, false);
+      ++line;
+      column = 0;
+    } else if (column >= 1 && byte == '\n') {
+      text[column] = '\0';
+      NoteLine(line, firstSourceLine, byteLine, false, false);
+      ++line;
+      column = 0;
+    } else {
+      // A line feed in column 0 stays in the line: an empty line joins the line after it.
+      ++column;
+    }
+  }
+  if (Observer != nullptr) NoteFileEnded(end, sourceLine);
+  std::fclose(file);
+  Words.WordLineCount = line;
+  return 0;
+}
+
+bool IsPlayableKeyLine(const char* keys) {
+  if (keys == nullptr || keys[0] == '\0') return false;
+  for (const char* at = keys; *at != '\0'; ++at) {
+    const char c = *at;
+    const bool typeable = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
+    if (!typeable) return false;
+  }
+  return true;
+}
+
+bool HasPlayablePair() {
+  const int lastDisplay = Words.WordLineCount > 0 ? Words.WordLineCount - 1 : 0;
+  for (int display = 0; display <= lastDisplay; display += 2) {
+    if (IsPlayableKeyLine(Words.WordTable[display + 1])) return true;
+  }
+  return false;
+}
