@@ -23,9 +23,12 @@ struct TitleIndent {
 // Zero at program start, kept for the program's lifetime.
 extern TitleIndent Indent;
 
-// Fills `target` with a random playable pair of the WordTable (display and keys, keyCount).
-// Pairs whose key line no key can type are drawn again. `typed` is left to the caller.
-void DrawWord(TypingTarget& target);
+// Fills `target` with a random pair of the WordTable (display and keys, keyCount) and returns
+// the table index of its display line. A pair whose key line no key can type is drawn again
+// with the same generator until a playable one comes up; on a table without any playable pair
+// (HasPlayablePair() false, which the start check refuses) the first draw is kept as it is.
+// An empty table line leaves its field as it was. `typed` is left to the caller.
+int DrawWord(TypingTarget& target);
 
 // 1 when `key` (a virtual-key code, 189 for "-") is the next key to type, which is then
 // dropped; 0 for a miss, which changes nothing. Key 0 is always a miss.
