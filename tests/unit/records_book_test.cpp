@@ -247,7 +247,8 @@ TEST(RecordRanking, RankAndInsertByTable) {
     for (std::size_t row = 0; row < c.rows.size(); ++row) {
       book.rows[row].record = c.rows[row];
       book.rows[row].misses = static_cast<std::int32_t>(row);
-      std::snprintf(book.rows[row].date, 24, "01/%02zu/26", row);
+      const std::string date = "01/0" + std::to_string(row) + "/26";
+      std::memcpy(book.rows[row].date, date.c_str(), date.size() + 1);
     }
     const RecordFile before = book;
     const int rank = RankRecord(book, c.run);
