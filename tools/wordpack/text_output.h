@@ -1,0 +1,19 @@
+// How wordpack shows the game's bytes: lower-case hex for JSON, readable UTF-8 for people.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+// Two lower-case hex digits per byte.
+std::string Hex(std::string_view bytes);
+
+// Code page 932 text as UTF-8 for a terminal; control bytes and bytes that are not valid code
+// page 932 are shown as escapes (\n, \r, \t, \xNN).
+std::string Cp932ForDisplay(std::string_view bytes);
+
+// A file name as UTF-8: as it is when it already is valid UTF-8 (as Linux names usually are),
+// otherwise read as code page 932.
+std::string NameForDisplay(std::string_view name);
+
+// Prints the usage line of one subcommand to stderr and returns exit status 2.
+int UsageError(const char* synopsis);
