@@ -1,0 +1,83 @@
+// Window capture: the release of a capture drag, the title saved at capture, and its return.
+#include "capture/capture.h"
+
+#include <cstdio>
+
+#include "app/status.h"
+
+CaptureState Capture{};
+
+// A literal is split where a hex escape would otherwise swallow the next letter.
+
+// ハンドルの取得に失敗しました
+const char kCaptureNoWindowText[] =
+    "\x83n\x83\x93\x83h\x83\x8B\x82\xCC\x8E\xE6\x93\xBE\x82\xC9\x8E\xB8\x94s\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
+
+// タイトルバーのテキストが取得できませんでした\n
+// 指定したウィンドウにタイトルバーがない場合は取得できません\n
+// タイトルバーの上でマウスボタンを離してください
+const char kCaptureNoTitleText[] =
+    "\x83^\x83" "C\x83g\x83\x8B\x83o\x81[\x82\xCC\x83" "e\x83L\x83X\x83g\x82\xAA\x8E\xE6\x93\xBE\x82\xC5\x82\xAB"
+    "\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n"
+    "\x8Ew\x92\xE8\x82\xB5\x82\xBD\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xC9\x83^\x83" "C\x83g\x83\x8B\x83o"
+    "\x81[\x82\xAA\x82\xC8\x82\xA2\x8F\xEA\x8D\x87\x82\xCD\x8E\xE6\x93\xBE\x82\xC5\x82\xAB\x82\xDC\x82\xB9\x82\xF1\n"
+    "\x83^\x83" "C\x83g\x83\x8B\x83o\x81[\x82\xCC\x8F\xE3\x82\xC5\x83}\x83" "E\x83X\x83{\x83^\x83\x93\x82\xF0\x97"
+    "\xA3\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2";
+
+// [ %s ]\n\nこのウィンドウを TopWindow に設定します
+const char kCaptureConfirmTop[] =
+    "[ %s ]\n\n\x82\xB1\x82\xCC\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xF0 TopWindow \x82\xC9\x90\xDD\x92\xE8"
+    "\x82\xB5\x82\xDC\x82\xB7";
+
+// [ %s ]\n\nこのウィンドウを BottomWindow に設定します
+const char kCaptureConfirmBottom[] =
+    "[ %s ]\n\n\x82\xB1\x82\xCC\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xF0 BottomWindow \x82\xC9\x90\xDD\x92\xE8"
+    "\x82\xB5\x82\xDC\x82\xB7";
+
+void OnLButtonUp(plat::Window window, int x, int y, unsigned) {
+  plat::SetCursor(plat::Cursor::Arrow);
+  const plat::Point client{x, y};
+  // Inside means anywhere on the main window, its frame included: it can never be a target.
+  const bool inside = plat::GetWindowRect(window).Contains(plat::ClientToScreen(window, client));
+  if (Capture.draggingTop != 0 && !inside) {
+    CaptureWindowAt(window, CaptureRole::Top, client);
+  } else if (Capture.draggingBottom != 0 && !inside) {
+    CaptureWindowAt(window, CaptureRole::Bottom, client);
+  }
+  // The drag flags are cleared only after any box of the capture has been closed.
+  Capture.draggingTop = 0;
+  Capture.draggingBottom = 0;
+  plat::ReleasePointer();
+  plat::InvalidateWindow(window);
+}
+
+void CaptureWindowAt(plat::Window window, CaptureRole role, plat::Point client) {
+  const bool top = role == CaptureRole::Top;
+  plat::Window& handle = top ? Capture.topWindow : Capture.bottomWindow;
+  char* title = top ? Capture.topTitle : Capture.bottomTitle;
+
+  // The handle is replaced at once, whatever is found there.
+  handle = plat::WindowFromPoint(plat::ClientToScreen(window, client));
+  if (handle == nullptr) {
+    plat::ShowMessageBox(window, kCaptureNoWindowText, kErrorCaption, plat::kBoxOk);
+    return;
+  }
+  if (plat::ReadWindowTitle(handle, title, kCapturedTitleSize) == 0) {
+    title[0] = '\0';  // a failed read leaves the empty text, whatever the desktop wrote
+    plat::ShowMessageBox(window, kCaptureNoTitleText, kErrorCaption, plat::kBoxOk);
+    return;
+  }
+  title[kCapturedTitleSize - 1] = '\0';
+
+  char confirmation[256];
+  std::snprintf(confirmation, sizeof confirmation, top ? kCaptureConfirmTop : kCaptureConfirmBottom, title);
+  plat::ShowMessageBox(window, confirmation, kConfirmCaption, plat::kBoxOk);
+  (top ? Capture.topTitleSaved : Capture.bottomTitleSaved) = 1;
+}
+
+void RestoreCapturedTitles() {
+  if (Capture.topTitleSaved != 0) plat::WriteWindowTitle(Capture.topWindow, Capture.topTitle);
+  if (Capture.bottomTitleSaved != 0) plat::WriteWindowTitle(Capture.bottomWindow, Capture.bottomTitle);
+}
+
+void ResetCapture() { Capture = CaptureState{}; }
