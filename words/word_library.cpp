@@ -20,7 +20,7 @@ constexpr std::size_t kPathCapacity = 4096;
 // The bytes that text mode or the loader treat specially: LF, CR, 0x1A and 0xFF.
 struct SpecialBytes {
   bool table[256] = {};
-  constexpr SpecialBytes() { table['\n'] = table['\r'] = table[0x1A] = table[0xFF] = true; }
+  constexpr SpecialBytes() { table[0x0A] = table[0x0D] = table[0x1A] = table[0xFF] = true; }
   constexpr bool operator[](unsigned char byte) const { return table[byte]; }
 };
 constexpr SpecialBytes kSpecial;
