@@ -23,8 +23,15 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   name=$(basename "$fuzzer")
   corpus="build/fuzz/corpus/$name"
   mkdir -p "$corpus"
+  log="build/fuzz/$name.log"
   echo "-- $name"
-  "$fuzzer" "$corpus" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 2>&1 | tail -n 4
+  if ! "$fuzzer" "$corpus" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \
+      -artifact_prefix="build/fuzz/$name-" >"$log" 2>&1; then
+    cat "$log"
+    echo "$name found a fault; the input that shows it is build/fuzz/$name-crash-* (or leak-*, timeout-*)" >&2
+    exit 1
+  fi
+  tail -n 4 "$log"
 done
 
 echo "All tests passed."
