@@ -449,8 +449,8 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
   std::string line = "box " + Quote(head) + " " + Quote(body);
   if (yesNo) line += " yes/no";
   if ((style & kBoxIconQuestion) != 0) line += " question";
-  if (owner != sim::MainWindow()) line += " (owner " + sim::NameOf(owner) + ")";
-  Note(sim::kBoxes, line);
+  const std::string ownerNote = owner != sim::MainWindow() ? " (owner " + sim::NameOf(owner) + ")" : "";
+  Note(sim::kBoxes, line + " ->" + ownerNote);
   const std::size_t entry = d.transcript.size() - 1;
 
   const Window focus = d.focus;
@@ -476,7 +476,7 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
   if (result == 0) result = fallback;  // a quit request closed the box
   d.boxes[box].result = result;
   const char* name = result == kIdOk ? "OK" : result == kIdYes ? "Yes" : result == kIdNo ? "No" : "Cancel";
-  d.transcript[entry].line += std::string(" -> ") + name;
+  d.transcript[entry].line = line + " -> " + name + ownerNote;
   if (FindLiveWindow(focus) != nullptr) d.focus = focus;
   return result;
 }
