@@ -20,11 +20,14 @@ class CountedString {
   // an empty `text` leaves the old text untouched. `text` may lie inside this string's own text.
   CountedString& Assign(const char* text, int count);
 
-  // Prints into the block as vsprintf does, cut to the capacity; never grows the block.
+  // Prints into the block as vsprintf does, cut to the capacity; never grows the block. A value
+  // may be this string's own text.
   CountedString& Format(const char* format, ...) __attribute__((format(printf, 2, 3)));
 
   // The piece of this text from byte `start`, `count` bytes long, in the one shared result
-  // string: every call overwrites the previous result, so callers copy it at once.
+  // string: every call overwrites the previous result, so callers copy it at once. A negative
+  // `start` shortens `count` by as much; a negative count, or a start at or past the end,
+  // gives the empty text. The result's block grows to count + 17 bytes as Assign's does.
   CountedString& Substring(int start, int count) const;
 
   // The zero-terminated text ("" for a string without a block).

@@ -104,7 +104,7 @@ TEST(WordpackDump, LimitsOfEntriesAndLines) {
     TestWordFolder folder;
     std::vector<std::string> names, lines;
     for (int i = 0; i < 200; ++i) {
-      char name[8];
+      char name[16];
       std::snprintf(name, sizeof name, "w%03d", i);
       folder.Add(name, "P" + std::to_string(i) + "\n");
       if (i < 127) {
@@ -263,7 +263,7 @@ TEST(WordpackCheck, ReportsEachProblemWithFileAndLine) {
 TEST(WordpackCheck, ReportsEntriesAndLinesBeyondTheLimits) {
   TestWordFolder folder;
   for (int i = 0; i < 130; ++i) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "w%03d", i);
     folder.Add(name, i == 0 ? NumberedLines("L", 10000) : "D\nKEY\n");
   }

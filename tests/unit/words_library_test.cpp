@@ -174,7 +174,7 @@ TEST(WordScan, DotEntriesAreConsumedWhereverTheyComeAndNoRealFile) {
 TEST(WordScan, KeepsThe127FirstEntriesOf200) {
   TestWordFolder folder;
   for (int i = 0; i < 200; ++i) {
-    char name[8];
+    char name[16];
     std::snprintf(name, sizeof name, "f%03d", i);
     folder.Add(name, "D" + std::to_string(i) + "\nK" + std::to_string(i) + "\n");
   }
