@@ -8,7 +8,7 @@
 #include "game/typing_target.h"
 #include "platform/platform.h"
 
-RunState Run{};
+RunState GameRun{};
 RunResultRecord RunResult{};
 
 namespace {
@@ -40,7 +40,7 @@ double AdvanceCounter(float& counter, float perSecond) {
 void WaitKeyStep() {
   if (Flags.PendingKey != 0) {
     // The key that ends WaitKey stays in the mailbox until the countdown ends; it is never typed.
-    Run.GamePhase = kPhaseCountdown;
+    GameRun.GamePhase = kPhaseCountdown;
     return;
   }
   if (Flags.TitleRedraw != 0) {
@@ -51,96 +51,96 @@ void WaitKeyStep() {
   }
   // The line shows below 128, is blank from 128 to 256, and starts over at 256.
   char bottom[kShortTitleSize];
-  if (Run.BlinkCounter < 128) {
+  if (GameRun.BlinkCounter < 128) {
     std::snprintf(bottom, sizeof bottom, "%.31spush any key", Indent.bottomIndent);
-  } else if (Run.BlinkCounter < 256) {
+  } else if (GameRun.BlinkCounter < 256) {
     std::snprintf(bottom, sizeof bottom, "%.31s", Indent.bottomIndent);
   } else {
     std::snprintf(bottom, sizeof bottom, "%.31spush any key", Indent.bottomIndent);
-    Run.BlinkCounter = 0;
+    GameRun.BlinkCounter = 0;
   }
-  AdvanceCounter(Run.BlinkCounter, 160);
+  AdvanceCounter(GameRun.BlinkCounter, 160);
   plat::WriteWindowTitle(Capture.bottomWindow, bottom);
 }
 
 void CountdownStep() {
   int digit = 0;
-  if (Run.CountdownCounter <= 100) {
+  if (GameRun.CountdownCounter <= 100) {
     digit = 3;
-  } else if (Run.CountdownCounter <= 200) {
+  } else if (GameRun.CountdownCounter <= 200) {
     digit = 2;
-  } else if (Run.CountdownCounter <= 300) {
+  } else if (GameRun.CountdownCounter <= 300) {
     digit = 1;
   }
-  if (Run.CountdownCounter > 300) {
-    Run.CountdownCounter = 0;
+  if (GameRun.CountdownCounter > 300) {
+    GameRun.CountdownCounter = 0;
     Flags.PendingKey = 0;  // every key pressed since WaitKey ended is dropped
-    Run.GamePhase = kPhasePlay;
+    GameRun.GamePhase = kPhasePlay;
     return;
   }
   char top[kShortTitleSize];
   std::snprintf(top, sizeof top, "%.31s      %d", Indent.topIndent, digit);
   plat::WriteWindowTitle(Capture.topWindow, top);
-  AdvanceCounter(Run.CountdownCounter, 100);
+  AdvanceCounter(GameRun.CountdownCounter, 100);
   char bottom[kShortTitleSize];
   std::snprintf(bottom, sizeof bottom, "%.31s", Indent.bottomIndent);
   plat::WriteWindowTitle(Capture.bottomWindow, bottom);
 }
 
 void PlayStep() {
-  if (Run.WordDone != 0) {
+  if (GameRun.WordDone != 0) {
     DrawWord(Target);
     Target.typed = 0;
-    Run.WordDone = 0;
+    GameRun.WordDone = 0;
   }
-  const double elapsed = AdvanceCounter(Run.ElapsedTime, 100);
-  Run.ShownSeconds = TruncateToInt32(elapsed * static_cast<double>(kHundredth));
+  const double elapsed = AdvanceCounter(GameRun.ElapsedTime, 100);
+  GameRun.ShownSeconds = TruncateToInt32(elapsed * static_cast<double>(kHundredth));
 
   if (Flags.PendingKey != 0) {
     if (MatchKey(Target, Flags.PendingKey) == 1) {
-      ++Run.HitCount;
-      if (Target.typed == Target.keyCount) Run.WordDone = 1;
+      ++GameRun.HitCount;
+      if (Target.typed == Target.keyCount) GameRun.WordDone = 1;
     } else {
-      ++Run.MissCount;
+      ++GameRun.MissCount;
     }
   }
   Flags.PendingKey = 0;  // at most one key per step
 
   char top[kPlayTitleSize];
-  std::snprintf(top, sizeof top, "%.31sTime:%6d   %s", Indent.topIndent, static_cast<int>(Run.ShownSeconds),
+  std::snprintf(top, sizeof top, "%.31sTime:%6d   %s", Indent.topIndent, static_cast<int>(GameRun.ShownSeconds),
                 Target.display.Text());
   plat::WriteWindowTitle(Capture.topWindow, top);
   char bottom[kPlayTitleSize];
-  std::snprintf(bottom, sizeof bottom, "%.31sHit:%5d   %s", Indent.bottomIndent, static_cast<int>(Run.HitCount),
+  std::snprintf(bottom, sizeof bottom, "%.31sHit:%5d   %s", Indent.bottomIndent, static_cast<int>(GameRun.HitCount),
                 Target.keys.Text());
   plat::WriteWindowTitle(Capture.bottomWindow, bottom);
 
-  if (Run.HitCount < kHitsPerRun) return;
-  const double time = static_cast<double>(Run.ElapsedTime);  // this step's increment included
+  if (GameRun.HitCount < kHitsPerRun) return;
+  const double time = static_cast<double>(GameRun.ElapsedTime);  // this step's increment included
   RunResult.record = TruncateToInt32(time);
   const double seconds = time * static_cast<double>(kHundredth);
   // A run whose clock never moved (no tick rate throughout) has no speed to show.
   RunResult.speed = seconds > 0 ? TruncateToInt32(kHitsPerRun / seconds * 60.0) : 0;
-  RunResult.misses = Run.MissCount;
-  Run.ElapsedTime = 0;
-  Run.GamePhase = kPhaseRunOver;
+  RunResult.misses = GameRun.MissCount;
+  GameRun.ElapsedTime = 0;
+  GameRun.GamePhase = kPhaseRunOver;
 }
 
 }  // namespace
 
 void ResetRunState() {
-  Run.HitCount = 0;
-  Run.MissCount = 0;
-  Run.ShownSeconds = 0;
-  Run.GamePhase = kPhaseWaitKey;
+  GameRun.HitCount = 0;
+  GameRun.MissCount = 0;
+  GameRun.ShownSeconds = 0;
+  GameRun.GamePhase = kPhaseWaitKey;
   Flags.PendingKey = 0;
-  Run.WordDone = 1;
+  GameRun.WordDone = 1;
   Target.typed = 0;
   Target.keyCount = 0;
 }
 
 void AdvancePhase() {
-  switch (Run.GamePhase) {
+  switch (GameRun.GamePhase) {
     case kPhaseWaitKey:
       WaitKeyStep();
       return;
@@ -159,6 +159,6 @@ void AdvancePhase() {
 }
 
 void ResetPhases() {
-  Run = RunState{};
+  GameRun = RunState{};
   RunResult = RunResultRecord{};
 }

@@ -25,7 +25,7 @@ struct RunState {
   float CountdownCounter;       // countdown clock, 100 per second; 0 again when a countdown ends
   float ElapsedTime;            // Play clock in hundredths of a second; 0 again when Play ends
 };
-extern RunState Run;
+extern RunState GameRun;
 
 // The run just finished; each finished run overwrites it. rank and date are filled when the run
 // is ranked into the record book.

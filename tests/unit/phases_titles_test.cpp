@@ -1,0 +1,230 @@
+// The phase machine step by step at a fixed tick rate: the title texts of every phase, the
+// blink and countdown clocks, the Play clock's whole seconds, and the RunResult of a run.
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "platform/sim/sim.h"
+#include "run_stand_in.h"
+
+namespace {
+
+class PhaseTest : public testing::Test {
+ protected:
+  void SetUp() override {
+    sim::Reset();
+    top = sim::AddWindow("Top", {0, 0, 400, 100});
+    bottom = sim::AddWindow("Bottom", {0, 200, 400, 300});
+    stand_in::ResetGame({{kNihonDisplay.c_str(), "NIHON"}});
+    Capture.topWindow = top;
+    Capture.bottomWindow = bottom;
+    ResetRunState();
+    TickClock.TickRate = 100;  // ScaleToTick(x) = x / 100
+  }
+  // One tick of a run as the timer gives it: the indents, then the step.
+  void Step() {
+    BuildTitleIndents();
+    AdvancePhase();
+  }
+  std::pair<std::string, std::string> Titles() const { return {sim::TitleOf(top), sim::TitleOf(bottom)}; }
+
+  const std::string kNihonDisplay = sim::ToCp932("日本");
+  plat::Window top = nullptr;
+  plat::Window bottom = nullptr;
+};
+
+TEST_F(PhaseTest, WaitKeyWritesTheBannerOnceAndThePromptEveryStep) {
+  Step();
+  EXPECT_EQ(Titles(), std::make_pair(std::string(" T i m e  A t t a c k"), std::string(" push any key")));
+  EXPECT_EQ(Flags.TitleRedraw, 0);
+  sim::ClearTranscript();
+  Step();
+  EXPECT_EQ(sim::Transcript(sim::kTitles | sim::kTitleRewrites), std::vector<std::string>{"title 2 \" push any key\""});
+}
+
+TEST_F(PhaseTest, ThePromptBlinksWithTheBlinkClock) {
+  struct Case {
+    float before;
+    const char* shown;
+    float after;
+  } cases[] = {
+      {0.0f, " push any key", 1.6f},  {127.9f, " push any key", 129.5f}, {128.0f, " ", 129.6f},
+      {255.9f, " ", 257.5f},          {256.0f, " push any key", 1.6f},  // starts over
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    GameRun.BlinkCounter = c.before;
+    Step();
+    EXPECT_EQ(sim::TitleOf(bottom), c.shown);
+    EXPECT_FLOAT_EQ(GameRun.BlinkCounter, c.after);
+  }
+}
+
+TEST_F(PhaseTest, AKeyEndsWaitKeyWithoutWritingAndStaysInTheMailbox) {
+  Flags.PendingKey = 'N';
+  sim::ClearTranscript();
+  Step();
+  EXPECT_EQ(GameRun.GamePhase, kPhaseCountdown);
+  EXPECT_EQ(Flags.PendingKey, 'N');
+  EXPECT_TRUE(sim::Transcript(sim::kTitles | sim::kTitleRewrites).empty());
+}
+
+TEST_F(PhaseTest, TheCountdownShowsThreeTwoOneThenPlayBegins) {
+  struct Case {
+    float counter;
+    const char* shown;  // null: the step that starts Play, which writes nothing
+  } cases[] = {
+      {0.0f, "       3"},   {100.0f, "       3"}, {100.5f, "       2"}, {200.0f, "       2"},
+      {200.25f, "       1"}, {300.0f, "       1"}, {300.5f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.counter);
+    GameRun.GamePhase = kPhaseCountdown;
+    GameRun.CountdownCounter = c.counter;
+    Flags.PendingKey = 'X';
+    sim::ClearTranscript();
+    Step();
+    if (c.shown != nullptr) {
+      EXPECT_EQ(Titles(), std::make_pair(std::string(c.shown), std::string(" ")));
+      EXPECT_FLOAT_EQ(GameRun.CountdownCounter, c.counter + 1.0f);
+      EXPECT_EQ(GameRun.GamePhase, kPhaseCountdown);
+    } else {
+      EXPECT_TRUE(sim::Transcript(sim::kTitles | sim::kTitleRewrites).empty());
+      EXPECT_EQ(GameRun.GamePhase, kPhasePlay);
+      EXPECT_EQ(GameRun.CountdownCounter, 0.0f);
+      EXPECT_EQ(Flags.PendingKey, 0) << "keys pressed during the countdown are dropped";
+    }
+  }
+}
+
+TEST_F(PhaseTest, PlayTitlesShowTimeWordHitsAndKeysToType) {
+  Indent.bottomCount = 3;
+  GameRun.GamePhase = kPhasePlay;
+  GameRun.ElapsedTime = 1200.0f;
+  GameRun.HitCount = 7;
+  Step();  // draws the word, as the first Play step does
+  EXPECT_EQ(Titles(), std::make_pair(" Time:    12   " + kNihonDisplay, std::string("   Hit:    7   NIHON")));
+  EXPECT_EQ(Target.typed, 0);
+  EXPECT_EQ(GameRun.WordDone, 0);
+}
+
+TEST_F(PhaseTest, TheShownSecondUsesTheSinglePrecisionHundredth) {
+  struct Case {
+    float before;
+    float tickRate;  // ScaleToTick(100) = 100 / tickRate
+    int seconds;
+  } cases[] = {
+      {99.0f, 100.0f, 0},       // exactly 100.0 shows 0
+      {100.0f, 100000.0f, 1},   // 100.001 shows 1
+      {2999.0f, 100.0f, 29},    // exactly 3000.0 shows 29
+      {3000.0f, 1.0e6f, 30},    // 3000.0001 shows 30
+      {5.0f, 0.0f, 0},          // no rate yet: the clock stands still
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.before);
+    GameRun.GamePhase = kPhasePlay;
+    GameRun.ElapsedTime = c.before;
+    TickClock.TickRate = c.tickRate;
+    Step();
+    EXPECT_EQ(GameRun.ShownSeconds, c.seconds);
+  }
+  EXPECT_EQ(GameRun.ElapsedTime, 5.0f);
+}
+
+TEST_F(PhaseTest, TheHundredthHitWritesTheRunResult) {
+  struct Case {
+    float before;  // ElapsedTime before the step that adds 1.0
+    int misses;
+    int record;
+    int speed;
+  } cases[] = {{2999.0f, 0, 3000, 200}, {5999.0f, 40, 6000, 100}, {1233.5f, 3, 1234, 486}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.record);
+    GameRun.GamePhase = kPhasePlay;
+    GameRun.ElapsedTime = c.before;
+    GameRun.HitCount = 99;
+    GameRun.MissCount = c.misses;
+    GameRun.WordDone = 0;
+    Target.keys.Assign("N", -1);
+    Target.keyCount = 1;
+    Target.typed = 0;
+    Flags.PendingKey = 'N';
+    Step();
+    EXPECT_EQ(sim::TitleOf(bottom), " Hit:  100   N");
+    EXPECT_EQ(RunResult.record, c.record);
+    EXPECT_EQ(RunResult.speed, c.speed);
+    EXPECT_EQ(RunResult.misses, c.misses);
+    EXPECT_EQ(GameRun.ElapsedTime, 0.0f);
+    EXPECT_EQ(GameRun.GamePhase, kPhaseRunOver);
+    EXPECT_EQ(Flags.GameFinished, 0);
+    sim::ClearTranscript();
+    Step();
+    EXPECT_EQ(Flags.GameFinished, 1) << "the RunOver step";
+    EXPECT_TRUE(sim::Transcript(sim::kTitles | sim::kTitleRewrites).empty());
+    Flags.GameFinished = 0;
+  }
+}
+
+TEST_F(PhaseTest, ARunWhoseClockNeverMovedHasNoSpeedRatherThanAnUndefinedOne) {
+  GameRun.GamePhase = kPhasePlay;
+  GameRun.HitCount = 99;
+  GameRun.WordDone = 0;
+  Target.keys.Assign("N", -1);
+  Target.keyCount = 1;
+  Target.typed = 0;
+  Flags.PendingKey = 'N';
+  TickClock.TickRate = 0;
+  Step();
+  EXPECT_EQ(RunResult.record, 0);
+  EXPECT_EQ(RunResult.speed, 0);
+}
+
+TEST_F(PhaseTest, AnUnknownPhaseDoesNothing) {
+  GameRun.GamePhase = 5;
+  Flags.PendingKey = 'N';
+  sim::ClearTranscript();
+  Step();
+  EXPECT_TRUE(sim::Transcript(sim::kTitles | sim::kTitleRewrites).empty());
+  EXPECT_EQ(GameRun.GamePhase, 5);
+  EXPECT_EQ(Flags.PendingKey, 'N');
+  EXPECT_EQ(Flags.GameFinished, 0);
+}
+
+TEST_F(PhaseTest, OneWindowInBothRolesEndsEachStepWithTheBottomText) {
+  Capture.bottomWindow = top;
+  GameRun.GamePhase = kPhasePlay;
+  Step();
+  EXPECT_EQ(sim::TitleOf(top), " Hit:    0   NIHON");
+}
+
+// Every title of every phase opens with its indent: max(count, 1) blanks, whatever the count.
+TEST_F(PhaseTest, EveryTitleOpensWithItsIndent) {
+  for (int count = 0; count <= 31; ++count) {
+    SCOPED_TRACE(count);
+    Indent.topCount = static_cast<std::int8_t>(count);
+    Indent.bottomCount = static_cast<std::int8_t>(31 - count);
+    const std::string onTop = "title 1 \"" + std::string(static_cast<std::size_t>(std::max(count, 1)), ' ');
+    const std::string onBottom = "title 2 \"" + std::string(static_cast<std::size_t>(std::max(31 - count, 1)), ' ');
+    ResetRunState();
+    Flags.TitleRedraw = 1;
+    GameRun.BlinkCounter = 0;
+    sim::ClearTranscript();
+    Step();  // WaitKey: banner and prompt
+    GameRun.BlinkCounter = 200;
+    Step();  // WaitKey: the prompt blanked
+    Flags.PendingKey = 'A';
+    Step();  // to the countdown
+    Step();  // a digit
+    GameRun.CountdownCounter = 301;
+    Step();  // to Play
+    Step();  // Play
+    EXPECT_EQ(sim::Transcript(sim::kTitles | sim::kTitleRewrites),
+              (std::vector<std::string>{onTop + "T i m e  A t t a c k\"", onBottom + "push any key\"", onBottom + "\"",
+                                        onTop + "      3\"", onBottom + "\"", onTop + "Time:     0   日本\"",
+                                        onBottom + "Hit:    0   NIHON\""}));
+  }
+}
+
+}  // namespace
