@@ -2,6 +2,7 @@
 #include <cstdio>
 #include <cstring>
 
+#include "build_command.h"
 #include "commands.h"
 
 namespace {
@@ -18,6 +19,8 @@ const Subcommand kSubcommands[] = {
     {"draw", "DIR --seed S --count N", "make N word draws as a run does after seeding with S (JSON lines)",
      RunDrawCommand},
     {"check", "DIR", "list what in DIR will not play as written (exit 1 when anything)", RunCheckCommand},
+    {"build", "IN OUT", "write the word file OUT from IN's UTF-8 lines \"display<TAB>reading\" (exit 1 when a line was left out)",
+     RunBuildCommand},
 };
 
 void PrintUsage(std::FILE* out) {
