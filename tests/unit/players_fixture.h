@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -32,42 +33,84 @@ inline std::int32_t GetInt32(const Bytes& bytes, std::size_t offset) {
 }
 
 
+// A fresh temporary folder as the working directory while it lives; the previous working
+// directory comes back afterwards.
+class ScratchFolder {
+ public:
+  ScratchFolder() {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "brimet-players-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("no temporary folder");
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+  }
+  ~ScratchFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  ScratchFolder(const ScratchFolder&) = delete;
+  ScratchFolder& operator=(const ScratchFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
+
+inline void MakeDat() { std::filesystem::create_directory("dat"); }
+
+inline bool Exists(const std::string& path) { return std::filesystem::exists(path); }
+
+inline Bytes ReadBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+inline void WriteBytes(const std::string& path, const Bytes& bytes) {
+  std::ofstream out(path, std::ios::binary | std::ios::trunc);
+  out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+}
+
+// Every name in the folder "dat", to see that no temporary file is left behind.
+inline std::vector<std::string> DatEntries() {
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator("dat")) names.push_back(entry.path().filename().string());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// The stored files' layouts, written out here from the formats rather than from the game's code.
+constexpr std::size_t kRosterNameOffset = 30;
+constexpr std::size_t kRosterSelectedOffset = 360;
+constexpr std::size_t RosterNameAt(int slot) { return kRosterNameOffset + 33 * static_cast<std::size_t>(slot); }
+constexpr std::size_t RecordRowAt(int row) { return 52 + 32 * static_cast<std::size_t>(row); }
+
+inline Bytes EmptyRosterFile() {
+  Bytes bytes(364, 0);
+  PutText(bytes, 0, std::string("AllPlayerName", 13));
+  return bytes;
+}
+
+inline Bytes EmptyRecordFile() {
+  Bytes bytes(372, 0);
+  PutText(bytes, 0, "Record");
+  return bytes;
+}
+
+inline void PutRecordRow(Bytes& file, int row, std::int32_t record, std::int32_t misses, const std::string& date) {
+  PutInt32(file, RecordRowAt(row), record);
+  PutInt32(file, RecordRowAt(row) + 4, misses);
+  PutText(file, RecordRowAt(row) + 8, date);
+}
+
+// A test in its own working directory, with the roster and the record book at their
+// program-start state.
 class PlayersFileTest : public testing::Test {
  protected:
   void SetUp() override {
-    previous_ = std::filesystem::current_path();
-    std::string pattern = (std::filesystem::temp_directory_path() / "brimet-players-XXXXXX").string();
-    ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-    dir_ = pattern;
-    std::filesystem::current_path(dir_);
     Roster = RosterFile{};
     RecordBook = RecordFile{};
   }
-  void TearDown() override {
-    std::filesystem::current_path(previous_);
-    std::filesystem::remove_all(dir_);
-  }
 
-  static void MakeDat() { std::filesystem::create_directory("dat"); }
-
-  static bool Exists(const std::string& path) { return std::filesystem::exists(path); }
-
-  static Bytes ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-  }
-  static void WriteBytes(const std::string& path, const Bytes& bytes) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
-  }
-  // Every name in the folder "dat", to see that no temporary file is left behind.
-  static std::vector<std::string> DatEntries() {
-    std::vector<std::string> names;
-    for (const auto& entry : std::filesystem::directory_iterator("dat")) names.push_back(entry.path().filename().string());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  std::filesystem::path previous_;
-  std::filesystem::path dir_;
+  ScratchFolder folder_;
 };

@@ -7,15 +7,8 @@
 
 namespace {
 
-constexpr std::size_t kNameOffset = 30;
-constexpr std::size_t kSelectedOffset = 360;
-std::size_t NameAt(int slot) { return kNameOffset + 33 * static_cast<std::size_t>(slot); }
-
-Bytes EmptyRosterFile() {
-  Bytes bytes(364, 0);
-  std::memcpy(bytes.data(), "AllPlayerName", 14);
-  return bytes;
-}
+constexpr std::size_t kSelectedOffset = kRosterSelectedOffset;
+constexpr std::size_t NameAt(int slot) { return RosterNameAt(slot); }
 
 // A file the game can read back: 364 bytes, the header, every slot closed by a zero byte,
 // SelectedPlayer a slot index or -1.

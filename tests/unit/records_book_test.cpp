@@ -8,18 +8,10 @@
 
 namespace {
 
-constexpr std::size_t RowAt(int row) { return 52 + 32 * static_cast<std::size_t>(row); }
-
-Bytes EmptyRecordFile() {
-  Bytes bytes(372, 0);
-  std::memcpy(bytes.data(), "Record", 7);
-  return bytes;
-}
+constexpr std::size_t RowAt(int row) { return RecordRowAt(row); }
 
 void PutRow(Bytes& file, int row, std::int32_t record, std::int32_t misses, const std::string& date) {
-  PutInt32(file, RowAt(row), record);
-  PutInt32(file, RowAt(row) + 4, misses);
-  PutText(file, RowAt(row) + 8, date);
+  PutRecordRow(file, row, record, misses, date);
 }
 
 // A file the game can read back: 372 bytes, the header, every date closed by a zero byte.
