@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/sim/sim.h"
 #include "resources/dialog_templates.h"
 
 namespace {
@@ -189,6 +190,38 @@ TEST(DialogTemplates, FinishAndResultShareOneTopTenBlock) {
       }
     }
     EXPECT_TRUE(labelFound);
+  }
+}
+
+// Every text of every template, in table order, written readably here and converted to code
+// page 932 by the desktop's own converter: the table's byte escapes must agree.
+TEST(DialogTemplates, TextsAreTheCodePage932FormsOfTheirWords) {
+  std::vector<std::string> topTen = {"Top 10", "順位", "記録", "ミス", "日付"};
+  for (int row = 1; row <= 10; ++row) topTen.push_back(std::to_string(row) + ".");
+  for (int field = 0; field < 30; ++field) topTen.push_back("Static");
+  std::vector<std::string> finish = topTen;
+  for (const char* text : {"今回の結果", "順位：", "Static", "記録：", "Static", "スピード：", "Static", "打/分",
+                           "ミス：", "Static", "日付：", "Static", "OK"})
+    finish.push_back(text);
+  std::vector<std::string> result = topTen;
+  result.push_back("OK");
+
+  const struct {
+    int id;
+    std::vector<std::string> texts;
+  } dialogs[] = {
+      {136, {"プレイヤーを選択してください", "Player  :", "", "Add", "Del", "更新", "OK"}},
+      {137, {"名前を入力してください", "Player Name :", "", "OK", "ｷｬﾝｾﾙ"}},
+      {138, finish},
+      {143, result},
+  };
+  for (const auto& expected : dialogs) {
+    SCOPED_TRACE(expected.id);
+    const DialogTemplate& dialog = *FindDialogTemplate(expected.id);
+    EXPECT_EQ(std::string(dialog.fontFace), sim::ToCp932("ＭＳ Ｐゴシック"));
+    ASSERT_EQ(static_cast<std::size_t>(dialog.controlCount), expected.texts.size());
+    for (int i = 0; i < dialog.controlCount; ++i)
+      EXPECT_EQ(std::string(dialog.controls[i].text), sim::ToCp932(expected.texts[static_cast<std::size_t>(i)])) << i;
   }
 }
 

@@ -1,0 +1,84 @@
+// ReportError: every status shows its own text, or nothing, in an "Error" box with one OK button.
+#include <gtest/gtest.h>
+
+#include <climits>
+#include <string>
+
+#include "app/status.h"
+#include "platform/sim/sim.h"
+#include "sim_fixture.h"
+
+namespace {
+
+using ReportErrorTest = SimTest;
+
+struct StatusCase {
+  std::int32_t status;
+  const char* utf8;  // the text shown, written readably; null: no box
+};
+
+TEST_F(ReportErrorTest, EachStatusShowsItsTextOrNothing) {
+  plat::Window main = OpenMainWindow();
+  const char* unknown = "原因不明のエラーが発生しました";
+  const StatusCase cases[] = {
+      {0, nullptr},
+      {1, nullptr},
+      {512, nullptr},
+      {1024, nullptr},
+      {1025, nullptr},
+      {256, "ファイルが見つかりません"},
+      {513, "空白系文字で始まるPlayerNameは作成できません"},
+      {515, "Player Name は32バイト以内で入力してください"},
+      {516,
+       "登録可能な領域がありません 既存のプレイヤーを削除してださい\n\n"
+       "Player Select ダイアログの[Del]ボタンで削除できます"},
+      {1026, "TopWindow・BottomWindow を割り当ててください"},
+      {1283, "wordフォルダ内にタイプデータファイルがありません"},
+      {4306, "プレイヤーを選択してください。"},
+      // Statuses outside the table, the word scan's own among them.
+      {514, unknown},
+      {1281, unknown},
+      {1282, unknown},
+      {2, unknown},
+      {-1, unknown},
+      {INT_MIN, unknown},
+      {INT_MAX, unknown},
+  };
+  for (const StatusCase& c : cases) {
+    SCOPED_TRACE(c.status);
+    const std::size_t before = sim::Boxes().size();
+    if (c.utf8 != nullptr) sim::AnswerBox(plat::kIdOk);
+    ReportError(main, c.status);
+    if (c.utf8 == nullptr) {
+      EXPECT_EQ(sim::Boxes().size(), before);
+      EXPECT_EQ(StatusMessage(c.status), nullptr);
+      continue;
+    }
+    ASSERT_EQ(sim::Boxes().size(), before + 1);
+    const sim::BoxRecord& box = sim::Boxes().back();
+    EXPECT_EQ(box.text, sim::ToCp932(c.utf8));
+    EXPECT_EQ(box.caption, "Error");
+    EXPECT_EQ(box.style, unsigned{plat::kBoxOk});
+    EXPECT_EQ(box.owner, main);
+    EXPECT_EQ(box.result, plat::kIdOk);
+  }
+}
+
+TEST_F(ReportErrorTest, TheFullRosterTextBreaksTwiceBeforeTheHint) {
+  // The exact bytes around the two line feeds, and the one ASCII blank after "ありません".
+  const std::string text = StatusMessage(516);
+  const std::string hint = "\n\nPlayer Select \x83_\x83" "C\x83" "A\x83\x8D\x83O";
+  EXPECT_NE(text.find(hint), std::string::npos);
+  EXPECT_EQ(text.find('\n'), text.find(hint));
+  EXPECT_EQ(text.rfind('\n'), text.find(hint) + 1);
+  EXPECT_NE(text.find("\x82\xB9\x82\xF1 \x8A\xF9"), std::string::npos);  // せん 既
+}
+
+TEST(StatusTexts, ConfirmationTextsAreTheirCodePage932Bytes) {
+  EXPECT_EQ(std::string(kConfirmCaption), sim::ToCp932("確認"));
+  EXPECT_EQ(std::string(kConfirmCaption), "\x8Am\x94" "F");
+  EXPECT_EQ(std::string(kTextConfirmDeletePlayer), sim::ToCp932("選択されているプレイヤーを削除してよいですか？"));
+  EXPECT_EQ(std::string(kErrorCaption), "Error");
+}
+
+}  // namespace
