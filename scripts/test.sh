@@ -21,12 +21,13 @@ cmake --build --preset fuzz
 for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   [ -x "$fuzzer" ] || continue
   name=$(basename "$fuzzer")
-  corpus="build/fuzz/corpus/$name"
+  # Absolute paths: a fuzz target may change its working directory.
+  corpus="$PWD/build/fuzz/corpus/$name"
   mkdir -p "$corpus"
   log="build/fuzz/$name.log"
   echo "-- $name"
   if ! "$fuzzer" "$corpus" -max_total_time="$FUZZ_SECONDS" -print_final_stats=1 \
-      -artifact_prefix="build/fuzz/$name-" >"$log" 2>&1; then
+      -artifact_prefix="$PWD/build/fuzz/$name-" >"$log" 2>&1; then
     cat "$log"
     echo "$name found a fault; the input that shows it is build/fuzz/$name-crash-* (or leak-*, timeout-*)" >&2
     exit 1
