@@ -1,0 +1,172 @@
+// The "Finish" and "Result" dialogs on the simulated desktop: the run's place, record, speed,
+// misses and date, the Top 10, and the record file they leave behind.
+#include <cstring>
+
+#include "game/phases.h"
+#include "players_sim_fixture.h"
+#include "resources/dialog_templates.h"
+
+namespace {
+
+struct Row {
+  std::int32_t record, misses;
+  std::string date;
+};
+
+// The Top 10's control lines as ShowTopTen sets them, row by row.
+std::vector<std::string> TopTenLines(int dialog, const std::vector<Row>& rows) {
+  std::vector<std::string> lines;
+  char text[64];
+  for (int i = 0; i < 10; ++i) {
+    const Row row = i < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(i)] : Row{0, 0, ""};
+    std::snprintf(text, sizeof text, "control %d %d \"%5d\"", dialog, 1008 + i, row.record);
+    lines.push_back(text);
+    std::snprintf(text, sizeof text, "control %d %d \"%5d\"", dialog, 1018 + i, row.misses);
+    lines.push_back(text);
+    lines.push_back("control " + std::to_string(dialog) + " " + std::to_string(1028 + i) + " \"" + row.date + "\"");
+  }
+  return lines;
+}
+
+std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
+  std::vector<std::string> all;
+  for (const auto& part : parts) all.insert(all.end(), part.begin(), part.end());
+  return all;
+}
+
+Bytes BookFile(const std::vector<Row>& rows) {
+  Bytes file = EmptyRecordFile();
+  for (std::size_t i = 0; i < rows.size(); ++i) PutRecordRow(file, static_cast<int>(i), rows[i].record, rows[i].misses, rows[i].date);
+  return file;
+}
+
+class ResultDialogsTest : public PlayersSimTest {
+ protected:
+  void SetUp() override {
+    PlayersSimTest::SetUp();
+    StartWithRoster({"Alice", "Bob"}, 0);
+    sim::SetLocalDate({2026, 12, 5});
+    RunResult = RunResultRecord{};
+    std::memset(RunResult.date, 'x', sizeof RunResult.date);
+    RunResult.rank = 77;
+  }
+  std::intptr_t Finish(std::int32_t record, std::int32_t speed, std::int32_t misses,
+                       std::vector<sim::DialogAction> actions = {sim::Press(plat::kIdOk)}) {
+    RunResult.record = record;
+    RunResult.speed = speed;
+    RunResult.misses = misses;
+    sim::ScriptDialog(kDialogFinish, std::move(actions));
+    return plat::RunDialog(sim::ModuleInstance(), kDialogFinish, main, FinishDialogProc, 0);
+  }
+  std::intptr_t Result(std::vector<sim::DialogAction> actions = {sim::Press(plat::kIdOk)}) {
+    sim::ScriptDialog(kDialogResult, std::move(actions));
+    return plat::RunDialog(sim::ModuleInstance(), kDialogResult, main, ResultDialogProc, 0);
+  }
+};
+
+TEST_F(ResultDialogsTest, FirstRunOfAPlayerWithoutARecordFile) {
+  EXPECT_EQ(Finish(1234, 321, 5), 1);
+  EXPECT_EQ(Seen(), Join({{"dialog 138 \"Finish\" open", "control 138 1038 \"  1\"", "control 138 1039 \"    1234\"",
+                           "control 138 1040 \"  321\"", "control 138 1041 \"    5\"", "control 138 1042 \"12/05/26\""},
+                          TopTenLines(138, {{1234, 5, "12/05/26"}}),
+                          {"user press 138 1", "dialog 138 end 1"}}));
+  EXPECT_EQ(RunResult.rank, 0);
+  EXPECT_STREQ(RunResult.date, "12/05/26");
+  EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile({{1234, 5, "12/05/26"}}));
+  EXPECT_FALSE(Exists("dat/1.dat"));
+}
+
+struct FinishCase {
+  const char* what;
+  std::vector<Row> stored;
+  std::int32_t run;
+  const char* place;
+  std::vector<Row> after;
+};
+
+TEST_F(ResultDialogsTest, FinishRanksTheRunByTable) {
+  std::vector<Row> ten;
+  for (int i = 0; i < 10; ++i) ten.push_back({100 * (i + 1), i, "01/0" + std::to_string(i) + "/26"});
+  std::vector<Row> tenWithRun90 = ten;
+  tenWithRun90.insert(tenWithRun90.begin(), Row{90, 3, "12/05/26"});
+  tenWithRun90.pop_back();
+  std::vector<Row> tenWithRun950 = ten;
+  tenWithRun950.back() = Row{950, 3, "12/05/26"};
+
+  const FinishCase cases[] = {
+      {"equal to a stored run: above it", {{100, 0, "01/01/26"}, {200, 0, "01/02/26"}}, 200, "  2",
+       {{100, 0, "01/01/26"}, {200, 3, "12/05/26"}, {200, 0, "01/02/26"}}},
+      {"better than all ten", ten, 90, "  1", tenWithRun90},
+      {"place 10", ten, 950, " 10", tenWithRun950},
+      {"slower than all ten: place 11, book unchanged", ten, 1001, " 11", ten},
+      {"fewer than ten rows, slower than all", {{100, 0, "01/01/26"}}, 5000, "  2",
+       {{100, 0, "01/01/26"}, {5000, 3, "12/05/26"}}},
+  };
+  for (const FinishCase& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("dat/0.dat", BookFile(c.stored));
+    sim::ClearTranscript();
+    Finish(c.run, 400, 3);
+    EXPECT_EQ(sim::LastControlText(kDialogFinish, 1038), c.place);
+    EXPECT_TRUE(InOrder(Seen(), TopTenLines(138, c.after)));
+    EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile(c.after));
+  }
+}
+
+TEST_F(ResultDialogsTest, ADateWithoutAZeroByteIsShownToTheEndOfItsFieldAndSavedClosed) {
+  const std::string damaged(24, '9');
+  WriteBytes("dat/0.dat", BookFile({{100, 0, damaged}}));
+  Finish(50, 400, 3);
+  EXPECT_TRUE(InOrder(Seen(), TopTenLines(138, {{50, 3, "12/05/26"}, {100, 0, damaged}})));
+
+  Bytes expected = BookFile({{50, 3, "12/05/26"}, {100, 0, damaged}});
+  // Row 0 took the run's date text; the old bytes behind its zero byte stayed.
+  PutText(expected, RecordRowAt(0) + 8 + 9, std::string(15, '9'));
+  expected[RecordRowAt(1) + 8 + 23] = 0;  // the damaged date is written closed
+  EXPECT_EQ(ReadBytes("dat/0.dat"), expected);
+}
+
+TEST_F(ResultDialogsTest, EscapeClosesFinishAfterTheRunIsStored) {
+  EXPECT_EQ(Finish(700, 200, 0, {sim::Escape()}), 2);
+  EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile({{700, 0, "12/05/26"}}));
+}
+
+TEST_F(ResultDialogsTest, WithoutTheDatFolderFinishRanksAgainstTheBookInMemory) {
+  RecordBook.rows[0] = {500, 1, "01/01/26"};  // a book loaded earlier in this program run
+  std::filesystem::remove_all("dat");
+  EXPECT_EQ(Finish(1000, 200, 0), 1);
+  EXPECT_EQ(sim::LastControlText(kDialogFinish, 1038), "  2");
+  EXPECT_EQ(sim::LastControlText(kDialogFinish, 1008), "  500");
+  EXPECT_EQ(sim::LastControlText(kDialogFinish, 1009), " 1000");
+  EXPECT_FALSE(Exists("dat"));
+  EXPECT_TRUE(sim::Boxes().empty());
+}
+
+TEST_F(ResultDialogsTest, ResultShowsTheTopTenAndCreatesAMissingFile) {
+  RunResult.record = 4242;
+  EXPECT_EQ(Result(), 1);
+  EXPECT_EQ(Seen(), Join({{"dialog 143 \"Result\" open"}, TopTenLines(143, {}), {"user press 143 1", "dialog 143 end 1"}}));
+  EXPECT_EQ(ReadBytes("dat/0.dat"), EmptyRecordFile());
+
+  const std::vector<Row> rows = {{111, 1, "02/03/26"}, {222, 2, "02/04/26"}, {-3, 9, "02/05/26"}};
+  WriteBytes("dat/0.dat", BookFile(rows));
+  sim::ClearTranscript();
+  EXPECT_EQ(Result({sim::Escape()}), 2);
+  EXPECT_TRUE(InOrder(Seen(), TopTenLines(143, rows)));
+  EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile(rows)) << "Result never ranks or saves";
+  EXPECT_EQ(RunResult.rank, 77);
+  EXPECT_EQ(RunResult.record, 4242);
+}
+
+TEST_F(ResultDialogsTest, EachPlayerHasABookOfItsOwn) {
+  Finish(800, 200, 1);
+  Roster.SelectedPlayer = 1;
+  Finish(900, 200, 2);
+  EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile({{800, 1, "12/05/26"}}));
+  EXPECT_EQ(ReadBytes("dat/1.dat"), BookFile({{900, 2, "12/05/26"}}));
+  Roster.SelectedPlayer = 0;
+  Result();
+  EXPECT_EQ(sim::LastControlText(kDialogResult, 1008), "  800");
+}
+
+}  // namespace
