@@ -35,4 +35,11 @@ for fuzzer in build/fuzz/tests/fuzz/fuzz_*; do
   tail -n 4 "$log"
 done
 
+# The real programs on a real X server (and under Wine): each suite installs what it needs.
+for suite in scripts/suites/*.sh; do
+  [ -f "$suite" ] || continue
+  echo "== $(basename "$suite" .sh)"
+  bash "$suite"
+done
+
 echo "All tests passed."
