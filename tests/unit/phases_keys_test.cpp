@@ -133,6 +133,7 @@ TEST_F(RunKeysTest, UpAndDownDuringWaitKeyRewriteTheBannerWithTheNewIndent) {
 TEST_F(RunKeysTest, TheFocusedApplicationGetsNoneOfTheRunsKeys) {
   sim::FocusWindow(top);
   ToPlay();
+  Tick();
   for (int i = 0; i < 20; ++i) {
     sim::TapKey(stand_in::NextKeyToType());
     sim::Advance(50);

@@ -123,6 +123,8 @@ inline void ResetGame(std::initializer_list<std::pair<const char*, const char*>>
   ResetPhases();
   ResetCapture();
   Indent = TitleIndent{};
+  Target.display.Assign("", 0);
+  Target.keys.Assign("", 0);
   Target.typed = 0;
   Target.keyCount = 0;
   ResetWordLibrary();
