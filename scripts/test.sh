@@ -6,7 +6,7 @@ cd "$(dirname "$0")/.."
 
 FUZZ_SECONDS="${BRIMET_FUZZ_SECONDS:-30}"
 
-scripts/deps.sh build fuzz
+scripts/deps.sh build fuzz x11
 
 for preset in linux asan; do
   echo "== $preset: configure, build, test"
