@@ -1,0 +1,10 @@
+// The program's entry: every backend's main() or WinMain hands over to BrimetMain.
+#pragma once
+
+#include "platform/platform.h"
+
+// Registers the main window class, creates and shows the main window, runs the message loop
+// and returns its exit code (the code given to PostQuitMessage). Returns 0 at once, without a
+// loop, when the class cannot be registered or the window cannot be created. `showCommand` is
+// the desktop's show request for the first window (nCmdShow); backends without one pass 1.
+int BrimetMain(plat::Instance instance, int showCommand);
