@@ -8,3 +8,9 @@
 // loop, when the class cannot be registered or the window cannot be created. `showCommand` is
 // the desktop's show request for the first window (nCmdShow); backends without one pass 1.
 int BrimetMain(plat::Instance instance, int showCommand);
+
+// Puts every subsystem's process-wide state back as at program start (flags, run state, tick
+// clock, capture, word table, roster and record images, generator, menu and shell), so that
+// BrimetMain can run again in the same process. For tests and the scenario runner; the program
+// itself never calls it.
+void ResetProgramState();

@@ -1,0 +1,39 @@
+// The entry every backend hands over to, and the program-start state of the whole game.
+#include "app/app.h"
+
+#include "app/app_instance.h"
+#include "app/main_window.h"
+#include "app/menu.h"
+#include "capture/capture.h"
+#include "game/phases.h"
+#include "game/tick_clock.h"
+#include "game/typing_target.h"
+#include "players/record_book.h"
+#include "players/roster.h"
+#include "support/random.h"
+#include "words/word_library.h"
+
+int BrimetMain(plat::Instance instance, int showCommand) {
+  if (!RegisterMainClass(instance)) return 0;
+  if (!CreateMainWindow(instance, showCommand)) return 0;
+  return plat::RunMessageLoop();
+}
+
+void ResetProgramState() {
+  ResetGameFlags();
+  ResetTickClock();
+  ResetPhases();
+  ResetCapture();
+  ResetWordLibrary();
+  Indent = TitleIndent{};
+  Target.display.Assign("", 0);
+  Target.keys.Assign("", 0);
+  Target.typed = 0;
+  Target.keyCount = 0;
+  Roster = RosterFile{};
+  RecordBook = RecordFile{};
+  Random.index = kRandomNeverSeeded;
+  ResetMenu();
+  ResetShell();
+  AppInstance = nullptr;
+}
