@@ -1,0 +1,103 @@
+// A scenario of brimet-scenario: the working folder, the desktop and a timeline of user actions,
+// parsed from the text format of docs/scenarios.md, and the run that prints its transcript.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "platform/sim/sim.h"
+
+namespace scenario {
+
+// A file of the working folder before the program starts; `folder` true for an empty folder.
+struct FileSetup {
+  std::string path;   // relative, '/' between parts
+  std::string bytes;  // text files: code page 932 with line feeds
+  bool folder = false;
+};
+
+// A point in the main window's client area, on the screen, or inside another window.
+struct Place {
+  enum class Kind { Client, Screen, Window } kind = Kind::Client;
+  int x = 0, y = 0;
+  std::string window;  // Kind::Window: the scenario's name of the window
+};
+
+enum class StepKind {
+  Window,       // another application's window appears on top: name, text (title), rect
+  Move,         // the pointer moves to `at`
+  Press,        // the left button goes down where the pointer is
+  Release,      // and up
+  Click,        // move to `at`, press, release
+  Drag,         // move to `at`, press, move to `to`, release
+  Key,          // a key pressed and released
+  Hold,         // a key pressed, `count` - 1 automatic repeats, released
+  KeyDown,      // a key pressed (again: an automatic repeat) and left down
+  KeyUp,        // a key released
+  Wait,         // `ms` of desktop time pass
+  WaitTitle,    // time passes until `window`'s title holds `text`, at most `ms`
+  Type,         // a typist copies the keys `window`'s title shows, `count` keys (-1: to the end)
+  Answer,       // the answer to the next message box
+  Dialog,       // the user's actions in the next dialog of `templateId`
+  Close,        // the main window's close box
+  CloseWindow,  // another application closes its window
+  Focus,        // the keyboard focus moves to `window` ("main" for the game's window)
+  Titles,       // prints every other window's current title
+  Files,        // prints the files written since the last look
+  Show,         // transcript categories from here on
+  Hide,
+  Times,        // prefix transcript lines with their desktop time (`count` 1) or not (0)
+};
+
+struct Step {
+  StepKind kind = StepKind::Wait;
+  int line = 0;
+  std::string source;  // the line as written, echoed into the transcript
+  Place at, to;
+  std::string window;
+  std::string text;  // code page 932
+  plat::Rect rect;
+  int vk = 0;
+  int count = 0;
+  unsigned ms = 0;
+  int result = 0;  // Answer
+  int templateId = 0;
+  std::vector<sim::DialogAction> actions;
+  unsigned categories = 0;
+};
+
+struct Scenario {
+  std::uint32_t seed = 1;  // the desktop's own generator (timer jitter)
+  bool calendarSet = false;
+  std::uint32_t calendarSeconds = 0;
+  bool dateSet = false;
+  plat::LocalDate date;
+  unsigned tickMin = 0, tickMax = 0;  // 0 0: every timer at its requested period
+  bool frameSet = false;
+  int frame[4] = {0, 0, 0, 0};
+  bool clockSet = false;
+  std::uint32_t clock = 0;
+  std::vector<FileSetup> files;
+  std::vector<Step> before;  // windows added before the program starts
+  std::vector<Step> steps;   // everything after "run"
+  bool hasExpected = false;
+  std::string expected;      // the transcript after the "=== transcript" line
+  std::string head;          // the file up to and including the "=== transcript" line
+};
+
+struct ParseError {
+  int line = 0;
+  std::string message;
+};
+
+// Parses a scenario file (UTF-8). False with `error` set when it is not well formed; every
+// step is checked here, so that a run never stops on a mistyped line.
+bool Parse(const std::string& text, Scenario& out, ParseError& error);
+
+// Runs the whole program on the simulated desktop in the current working directory, which
+// must be empty, and returns the transcript (UTF-8, a line feed after each line) with the
+// program's exit code.
+std::string Run(const Scenario& scenario, int& exitCode);
+
+}  // namespace scenario
