@@ -1,0 +1,407 @@
+// Modal dialogs built from the game's templates, and message boxes, on GTK 3. Each runs a
+// nested loop over the shared queue, so the message order holds and the main window repaints.
+#include <algorithm>
+#include <cstring>
+#include <set>
+
+#include "platform/x11/x11_state.h"
+#include "resources/dialog_templates.h"
+
+#include <gdk/gdkkeysyms.h>
+
+namespace x11 {
+namespace {
+
+constexpr int kButtonClicked = 0;
+constexpr int kComboSelectionChanged = 1;
+constexpr int kEditChanged = 0x0300;
+
+struct ControlRef {
+  plat::Window dialog;
+  int id;
+};
+
+// WM_COMMAND from a control, as the dialog manager sends it.
+void SendCommand(plat::Window dialog, int id, int notification) {
+  WindowRecord* record = FindLive(dialog);
+  if (record == nullptr || record->dialogProcedure == nullptr || record->ended) return;
+  const auto wParam = static_cast<std::uintptr_t>((static_cast<unsigned>(notification) << 16) |
+                                                  (static_cast<unsigned>(id) & 0xFFFF));
+  record->dialogProcedure(dialog, plat::kWmCommand, wParam, 0);
+}
+
+DialogControl* FindControl(plat::Window dialog, int id) {
+  WindowRecord* record = FindLive(dialog);
+  if (record == nullptr || record->kind != Kind::Dialog || id == kNoControlId) return nullptr;
+  for (DialogControl& control : record->controls) {
+    if (control.id == id) return &control;
+  }
+  return nullptr;
+}
+
+// Enter where no push button has the focus: the default button, or IDOK when there is none.
+void PressDefault(plat::Window dialog) {
+  WindowRecord* record = FindLive(dialog);
+  if (record == nullptr) return;
+  for (const DialogControl& control : record->controls) {
+    if (control.kind == static_cast<int>(ControlKind::Button) &&
+        gtk_widget_has_default(control.widget)) {
+      SendCommand(dialog, control.id, kButtonClicked);
+      return;
+    }
+  }
+  SendCommand(dialog, plat::kIdOk, kButtonClicked);
+}
+
+void OnClicked(GtkButton*, gpointer data) {
+  const auto* ref = static_cast<const ControlRef*>(data);
+  SendCommand(ref->dialog, ref->id, kButtonClicked);
+}
+
+void OnEditChanged(GtkEditable*, gpointer data) {
+  const auto* ref = static_cast<const ControlRef*>(data);
+  const WindowRecord* record = FindLive(ref->dialog);
+  if (record != nullptr && record->comboGuard == 0) SendCommand(ref->dialog, ref->id, kEditChanged);
+}
+
+void OnComboChanged(GtkComboBox*, gpointer data) {
+  const auto* ref = static_cast<const ControlRef*>(data);
+  const WindowRecord* record = FindLive(ref->dialog);
+  if (record != nullptr && record->comboGuard == 0) SendCommand(ref->dialog, ref->id, kComboSelectionChanged);
+}
+
+void OnActivate(GtkEntry*, gpointer data) { PressDefault(static_cast<const ControlRef*>(data)->dialog); }
+
+void OnPreedit(GtkEntry*, gchar* preedit, gpointer data) {
+  WindowRecord* record = FindLive(static_cast<plat::Window>(data));
+  if (record != nullptr) record->preedit = preedit != nullptr ? preedit : "";
+}
+
+gboolean OnDialogKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
+  const auto dialog = static_cast<plat::Window>(data);
+  WindowRecord* record = FindLive(dialog);
+  if (record == nullptr) return FALSE;
+  // The input method composing a word keeps its keys (Enter commits, Escape cancels).
+  if (!record->preedit.empty()) return FALSE;
+  GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
+  switch (event->keyval) {
+    case GDK_KEY_Escape:
+      SendCommand(dialog, plat::kIdCancel, kButtonClicked);
+      return TRUE;
+    case GDK_KEY_Return:
+    case GDK_KEY_KP_Enter:
+    case GDK_KEY_ISO_Enter:
+      // A focused push button is the default while it has the focus; an edit field's Enter
+      // comes through its "activate".
+      if (focus != nullptr && (GTK_IS_BUTTON(focus) || GTK_IS_ENTRY(focus))) return FALSE;
+      PressDefault(dialog);
+      return TRUE;
+    default:
+      return FALSE;
+  }
+}
+
+gboolean OnDialogDelete(GtkWidget*, GdkEvent*, gpointer data) {
+  // The close box: IDCANCEL, as the dialog manager sends it.
+  SendCommand(static_cast<plat::Window>(data), plat::kIdCancel, kButtonClicked);
+  return TRUE;
+}
+
+int Scale(int units, int base) { return (units * base + 2) / 4; }  // MulDiv(units, base, 4)
+
+// The visible window that owns a dialog or box: its owner's toplevel, when that is shown.
+GtkWindow* OwnerWindow(plat::Window owner) {
+  const WindowRecord* record = FindLive(owner);
+  if (record == nullptr || record->toplevel == nullptr || !gtk_widget_get_visible(record->toplevel)) return nullptr;
+  return GTK_WINDOW(record->toplevel);
+}
+
+void UseDialogFont(const std::string& family, int points) {
+  static std::set<std::string> installed;
+  const std::string key = family + "/" + std::to_string(points);
+  if (!installed.insert(key).second) return;
+  const std::string css = ".brimet-dialog, .brimet-dialog * { font-family: \"" + family +
+                          "\"; font-size: " + std::to_string(points) + "pt; }";
+  GtkCssProvider* provider = gtk_css_provider_new();
+  gtk_css_provider_load_from_data(provider, css.c_str(), -1, nullptr);
+  gtk_style_context_add_provider_for_screen(gdk_screen_get_default(), GTK_STYLE_PROVIDER(provider),
+                                            GTK_STYLE_PROVIDER_PRIORITY_APPLICATION);
+  g_object_unref(provider);
+}
+
+void KeepInFront(GtkWindow* window, plat::Window owner) {
+  GtkWindow* parent = OwnerWindow(owner);
+  if (parent != nullptr) gtk_window_set_transient_for(window, parent);
+  // Above the always-on-top main window, whether or not the owner is shown.
+  gtk_window_set_keep_above(window, TRUE);
+  gtk_window_set_modal(window, TRUE);
+  gtk_window_set_position(window, parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
+}
+
+std::string ToCp932Cut(const char* utf8, int capacity) {
+  std::string text = Utf8ToCp932(utf8 != nullptr ? utf8 : "");
+  text.resize(std::min(text.size(), static_cast<std::size_t>(capacity - 1)));
+  return text;
+}
+
+}  // namespace
+}  // namespace x11
+
+namespace plat {
+
+using namespace x11;
+
+int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned style) {
+  const bool yesNo = (style & kBoxYesNo) != 0;
+  GtkWidget* box = gtk_dialog_new();
+  gtk_window_set_title(GTK_WINDOW(box), Cp932ToUtf8(caption != nullptr ? caption : "").c_str());
+  gtk_window_set_resizable(GTK_WINDOW(box), FALSE);
+  gtk_window_set_deletable(GTK_WINDOW(box), !yesNo);
+  gtk_window_set_skip_taskbar_hint(GTK_WINDOW(box), FALSE);
+  KeepInFront(GTK_WINDOW(box), owner);
+  GtkWidget* content = gtk_dialog_get_content_area(GTK_DIALOG(box));
+  GtkWidget* row = gtk_box_new(GTK_ORIENTATION_HORIZONTAL, 12);
+  gtk_container_set_border_width(GTK_CONTAINER(row), 12);
+  if ((style & kBoxIconQuestion) != 0) {
+    gtk_box_pack_start(GTK_BOX(row), gtk_image_new_from_icon_name("dialog-question", GTK_ICON_SIZE_DIALOG), FALSE, FALSE, 0);
+  }
+  GtkWidget* label = gtk_label_new(Cp932ToUtf8(text != nullptr ? text : "").c_str());
+  gtk_label_set_xalign(GTK_LABEL(label), 0);
+  gtk_box_pack_start(GTK_BOX(row), label, TRUE, TRUE, 0);
+  gtk_box_pack_start(GTK_BOX(content), row, TRUE, TRUE, 0);
+  // Labels set here: the stock ones would follow the locale, and the game's boxes say these.
+  GtkWidget* first = gtk_dialog_add_button(GTK_DIALOG(box), yesNo ? "\xE3\x81\xAF\xE3\x81\x84" : "OK", yesNo ? kIdYes : kIdOk);
+  if (yesNo) gtk_dialog_add_button(GTK_DIALOG(box), "\xE3\x81\x84\xE3\x81\x84\xE3\x81\x88", kIdNo);  // いいえ
+  gtk_dialog_set_default_response(GTK_DIALOG(box), yesNo ? kIdYes : kIdOk);
+
+  int result = 0;
+  g_signal_connect(box, "response", G_CALLBACK(+[](GtkDialog*, gint response, gpointer data) {
+                     int* out = static_cast<int*>(data);
+                     if (response == kIdOk || response == kIdYes || response == kIdNo) *out = response;
+                   }),
+                   &result);
+  const bool okBox = !yesNo;
+  g_signal_connect(box, "delete-event", G_CALLBACK(+[](GtkWidget*, GdkEvent*, gpointer data) -> gboolean {
+                     // The close box and Escape of an OK box answer OK; a Yes/No box has neither.
+                     if (data != nullptr) *static_cast<int*>(data) = kIdOk;
+                     return TRUE;
+                   }),
+                   okBox ? &result : nullptr);
+  g_signal_connect(box, "close", G_CALLBACK(+[](GtkDialog* dialog, gpointer data) {
+                     if (data != nullptr) *static_cast<int*>(data) = kIdOk;
+                     g_signal_stop_emission_by_name(dialog, "close");
+                   }),
+                   okBox ? &result : nullptr);
+  gtk_widget_show_all(box);
+  gtk_widget_grab_focus(first);
+  gtk_window_present(GTK_WINDOW(box));
+  RunModal([&] { return result != 0; });
+  gtk_widget_destroy(box);
+  if (result == 0) result = yesNo ? kIdNo : kIdOk;  // a quit request closed the box
+  return result;
+}
+
+std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc procedure, std::intptr_t param) {
+  const DialogTemplate* layout = FindDialogTemplate(templateId);
+  if (layout == nullptr || procedure == nullptr) return -1;
+  WindowRecord record;
+  record.kind = Kind::Dialog;
+  record.dialogProcedure = procedure;
+  record.visible = true;
+  const Window dialog = NewRecord(std::move(record));
+
+  const std::string faceUtf8 = Cp932ToUtf8(layout->fontFace != nullptr ? layout->fontFace : "");
+  const std::string family = FamilyFor(faceUtf8, faceUtf8.find("\xEF\xBC\xB0") != std::string::npos);
+  const int points = layout->fontPoints > 0 ? layout->fontPoints : 9;
+  int baseX = 6, baseY = 12;
+  DialogBaseUnits(family, points, baseX, baseY);
+  UseDialogFont(family, points);
+
+  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
+  gtk_style_context_add_class(gtk_widget_get_style_context(window), "brimet-dialog");
+  gtk_window_set_title(GTK_WINDOW(window), Cp932ToUtf8(layout->caption != nullptr ? layout->caption : "").c_str());
+  gtk_window_set_type_hint(GTK_WINDOW(window), layout->toolWindow ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
+  gtk_window_set_deletable(GTK_WINDOW(window), layout->systemMenu);
+  KeepInFront(GTK_WINDOW(window), owner);
+  GtkWidget* fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(fixed, Scale(layout->width, baseX), (layout->height * baseY + 4) / 8);
+  gtk_container_add(GTK_CONTAINER(window), fixed);
+  Find(dialog)->toplevel = window;
+
+  std::vector<ControlRef*> refs;
+  GList* chain = nullptr;
+  GtkWidget* firstInput = nullptr;
+  std::vector<DialogControl> controls;
+  for (int i = 0; i < layout->controlCount; ++i) {
+    const ControlTemplate& source = layout->controls[i];
+    const int x = Scale(source.x, baseX), y = (source.y * baseY + 4) / 8;
+    const int width = Scale(source.width, baseX);
+    int height = (source.height * baseY + 4) / 8;
+    const std::string text = Cp932ToUtf8(source.text != nullptr ? source.text : "");
+    auto* ref = new ControlRef{dialog, source.id};
+    refs.push_back(ref);
+    GtkWidget* widget = nullptr;
+    bool input = false;
+    switch (source.kind) {
+      case ControlKind::Static: {
+        widget = gtk_label_new(text.c_str());
+        gtk_label_set_xalign(GTK_LABEL(widget), (source.style & kStyleCentre) != 0  ? 0.5f
+                                                : (source.style & kStyleRight) != 0 ? 1.0f
+                                                                                    : 0.0f);
+        gtk_label_set_yalign(GTK_LABEL(widget), 0);
+        break;
+      }
+      case ControlKind::GroupBox:
+        widget = gtk_frame_new(text.c_str());
+        break;
+      case ControlKind::Edit:
+        widget = gtk_entry_new();
+        gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+        g_signal_connect(widget, "changed", G_CALLBACK(OnEditChanged), ref);
+        g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), ref);
+        g_signal_connect(widget, "preedit-changed", G_CALLBACK(OnPreedit), dialog);
+        input = true;
+        break;
+      case ControlKind::ComboBox:
+        widget = gtk_combo_box_text_new();
+        // The template's height includes the drop-down list: the box itself is one line.
+        height = std::min(height, (14 * baseY + 4) / 8);
+        g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), ref);
+        input = true;
+        break;
+      case ControlKind::Button:
+        widget = gtk_button_new_with_label(text.c_str());
+        g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), ref);
+        if ((source.style & kStyleDefaultButton) != 0) {
+          gtk_widget_set_can_default(widget, TRUE);
+          gtk_window_set_default(GTK_WINDOW(window), widget);
+        }
+        input = true;
+        break;
+    }
+    gtk_widget_set_size_request(widget, width, height);
+    gtk_fixed_put(GTK_FIXED(fixed), widget, x, y);
+    if (input) {
+      chain = g_list_append(chain, widget);
+      if (firstInput == nullptr) firstInput = widget;
+    }
+    controls.push_back(DialogControl{source.id, static_cast<int>(source.kind), widget});
+  }
+  Find(dialog)->controls = std::move(controls);
+  // Tab goes through the controls that take input in the template's order.
+  gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
+  g_list_free(chain);
+  g_signal_connect(window, "key-press-event", G_CALLBACK(OnDialogKey), dialog);
+  g_signal_connect(window, "delete-event", G_CALLBACK(OnDialogDelete), dialog);
+
+  procedure(dialog, kWmInitDialog, 0, param);
+  if (!Find(dialog)->ended) {
+    gtk_widget_show_all(window);
+    if (firstInput != nullptr) gtk_widget_grab_focus(firstInput);
+    gtk_window_present(GTK_WINDOW(window));
+    RunModal([&] { return Find(dialog)->ended; });
+  }
+
+  WindowRecord* done = Find(dialog);
+  const std::intptr_t result = done->ended ? done->result : (X().queue.quitRequested ? 0 : -1);
+  done->alive = false;
+  done->visible = false;
+  done->controls.clear();
+  done->toplevel = nullptr;
+  gtk_widget_destroy(window);
+  for (ControlRef* ref : refs) delete ref;
+  msgq::ForgetWindow(X().queue, dialog);
+  return result;
+}
+
+void EndDialog(Window dialog, std::intptr_t result) {
+  WindowRecord* record = FindLive(dialog);
+  if (record == nullptr || record->kind != Kind::Dialog || record->ended) return;
+  record->ended = true;
+  record->result = result;
+  if (record->toplevel != nullptr) gtk_widget_hide(record->toplevel);
+}
+
+void SetControlText(Window dialog, int controlId, const char* text) {
+  DialogControl* control = FindControl(dialog, controlId);
+  if (control == nullptr) return;
+  const std::string utf8 = Cp932ToUtf8(text != nullptr ? text : "");
+  switch (static_cast<ControlKind>(control->kind)) {
+    case ControlKind::Static: gtk_label_set_text(GTK_LABEL(control->widget), utf8.c_str()); break;
+    case ControlKind::GroupBox: gtk_frame_set_label(GTK_FRAME(control->widget), utf8.c_str()); break;
+    case ControlKind::Edit: gtk_entry_set_text(GTK_ENTRY(control->widget), utf8.c_str()); break;
+    case ControlKind::Button: gtk_button_set_label(GTK_BUTTON(control->widget), utf8.c_str()); break;
+    case ControlKind::ComboBox: break;
+  }
+}
+
+int GetControlText(Window dialog, int controlId, char* buffer, int capacity) {
+  if (buffer == nullptr || capacity <= 0) return 0;
+  buffer[0] = '\0';
+  DialogControl* control = FindControl(dialog, controlId);
+  if (control == nullptr) return 0;
+  std::string text;
+  switch (static_cast<ControlKind>(control->kind)) {
+    case ControlKind::Static: text = ToCp932Cut(gtk_label_get_text(GTK_LABEL(control->widget)), capacity); break;
+    case ControlKind::GroupBox: text = ToCp932Cut(gtk_frame_get_label(GTK_FRAME(control->widget)), capacity); break;
+    case ControlKind::Edit: text = ToCp932Cut(gtk_entry_get_text(GTK_ENTRY(control->widget)), capacity); break;
+    case ControlKind::Button: text = ToCp932Cut(gtk_button_get_label(GTK_BUTTON(control->widget)), capacity); break;
+    case ControlKind::ComboBox: {
+      gchar* active = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(control->widget));
+      text = ToCp932Cut(active, capacity);
+      g_free(active);
+      break;
+    }
+  }
+  std::memcpy(buffer, text.data(), text.size());
+  buffer[text.size()] = '\0';
+  return static_cast<int>(text.size());
+}
+
+namespace {
+
+GtkComboBoxText* Combo(Window dialog, int controlId) {
+  DialogControl* control = FindControl(dialog, controlId);
+  if (control == nullptr || static_cast<ControlKind>(control->kind) != ControlKind::ComboBox) return nullptr;
+  return GTK_COMBO_BOX_TEXT(control->widget);
+}
+
+int ComboCount(GtkComboBoxText* combo) {
+  return gtk_tree_model_iter_n_children(gtk_combo_box_get_model(GTK_COMBO_BOX(combo)), nullptr);
+}
+
+}  // namespace
+
+void ComboClear(Window dialog, int controlId) {
+  GtkComboBoxText* combo = Combo(dialog, controlId);
+  if (combo == nullptr) return;
+  ++Find(dialog)->comboGuard;
+  gtk_combo_box_text_remove_all(combo);
+  --Find(dialog)->comboGuard;
+}
+
+void ComboInsert(Window dialog, int controlId, int index, const char* text) {
+  GtkComboBoxText* combo = Combo(dialog, controlId);
+  if (combo == nullptr) return;
+  const int count = ComboCount(combo);
+  if (index > count) return;  // the list refuses a place past its end
+  ++Find(dialog)->comboGuard;
+  gtk_combo_box_text_insert_text(combo, index < 0 ? count : index, Cp932ToUtf8(text != nullptr ? text : "").c_str());
+  --Find(dialog)->comboGuard;
+}
+
+void ComboSelect(Window dialog, int controlId, int index) {
+  GtkComboBoxText* combo = Combo(dialog, controlId);
+  if (combo == nullptr) return;
+  ++Find(dialog)->comboGuard;
+  gtk_combo_box_set_active(GTK_COMBO_BOX(combo), index >= 0 && index < ComboCount(combo) ? index : -1);
+  --Find(dialog)->comboGuard;
+}
+
+int ComboSelection(Window dialog, int controlId) {
+  GtkComboBoxText* combo = Combo(dialog, controlId);
+  return combo == nullptr ? -1 : gtk_combo_box_get_active(GTK_COMBO_BOX(combo));
+}
+
+}  // namespace plat

@@ -1,0 +1,124 @@
+// The X11 desktop's state and the helpers its files share (internal to platform/x11).
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/platform.h"
+#include "platform/queue/message_queue.h"
+
+namespace x11 {
+// Xlib defines None as a macro: what the queue calls None is named before Xlib is included.
+inline bool Nothing(const msgq::NextMessage& next) { return next.kind == msgq::NextKind::None; }
+}  // namespace x11
+
+#include <X11/Xlib.h>
+#include <gtk/gtk.h>
+
+namespace x11 {
+
+enum class Kind { Main, Dialog, Other };
+
+struct DialogControl {
+  int id = -1;
+  int kind = 0;  // ControlKind of the template
+  GtkWidget* widget = nullptr;
+};
+
+// A title property as it was found on another application's window, kept to restore it exactly.
+struct SavedProperty {
+  bool present = false;
+  Atom type = None;
+  int format = 8;
+  std::string bytes;
+};
+
+struct WindowRecord {
+  Kind kind = Kind::Other;
+  bool alive = true;
+  bool visible = false;
+  // Main window
+  GtkWidget* toplevel = nullptr;
+  GtkWidget* area = nullptr;
+  plat::WindowProc procedure = nullptr;
+  cairo_surface_t* backing = nullptr;  // what the game last painted; the client area shows it
+  int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;  // as last reported
+  // Dialog
+  plat::DialogProc dialogProcedure = nullptr;
+  std::vector<DialogControl> controls;
+  bool ended = false;
+  std::intptr_t result = 0;
+  int comboGuard = 0;  // > 0 while the game changes a combo box: no notification then
+  std::string preedit;  // the input method's text not yet committed in an edit field
+  // Other application's window
+  ::Window xid = 0;
+  bool saved = false;          // the original title properties below were taken
+  SavedProperty netName;       // _NET_WM_NAME as found
+  SavedProperty wmName;        // WM_NAME as found
+  std::string originalCp932;   // what ReadWindowTitle gave while the title was the original
+  bool originalRead = false;
+  std::string shown;           // the title as we last wrote or restored it (code page 932)
+  bool shownKnown = false;
+};
+
+struct Desktop {
+  std::deque<WindowRecord> windows;
+  std::map<::Window, std::size_t> others;  // XID -> index in windows
+  std::map<std::string, plat::WindowProc> classes;
+  msgq::MessageQueue queue;
+  std::map<std::pair<plat::Window, unsigned>, unsigned> periods;
+  plat::Window mainWindow = nullptr;
+  plat::Window captured = nullptr;
+  int modalDepth = 0;
+  std::array<bool, 256> gtkKeyDown{};
+
+  // Xlib connections of our own, beside GDK's: others' windows, titles and the keyboard grab.
+  Display* xdisplay = nullptr;
+  ::Window root = 0;
+  Atom atomWmState = None, atomNetWmName = None, atomUtf8 = None, atomFrameExtents = None;
+  bool writeEveryTitle = false;  // measurement switch: send writes that change nothing too
+  unsigned long titleWrites = 0;
+  unsigned long titleSkips = 0;
+};
+
+Desktop& X();
+
+plat::Window HandleOf(std::size_t index);
+WindowRecord* Find(plat::Window window);      // null for a foreign handle
+WindowRecord* FindLive(plat::Window window);  // null also once destroyed or closed
+plat::Window NewRecord(WindowRecord record);
+
+// The message loop's pieces.
+std::uint64_t NowMs();
+void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+bool CanPaint(plat::Window window);
+void Dispatch(const msgq::NextMessage& next);
+// Handles the desktop's events and the queue until `done` holds or a quit is requested.
+void RunModal(const std::function<bool()>& done);
+
+// Texts: code page 932 <-> UTF-8, '?' for what has no form on the other side.
+std::string Cp932ToUtf8(std::string_view cp932);
+std::string Utf8ToCp932(std::string_view utf8);
+// The longest head of `cp932` within `limit` bytes that does not split a two-byte character.
+std::size_t CutWhole(std::string_view cp932, std::size_t limit);
+
+// Fonts: the Pango family standing for a face name, and the dialog font's base units.
+std::string FamilyFor(std::string_view faceUtf8, bool proportional);
+void DialogBaseUnits(const std::string& family, int points, int& baseX, int& baseY);
+void InstallDialogStyle();
+
+// Xlib side.
+bool OpenOthers();
+void ReleaseKeyboardGrab();
+void ReapplyKeyboardGrab();
+bool StartKeySource();  // RECORD and our connection's event drain; false without RECORD
+
+// The key code table: virtual key of an X keysym (0 for none).
+int VirtualKeyOf(unsigned long keysym);
+
+}  // namespace x11
