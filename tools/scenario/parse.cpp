@@ -312,9 +312,14 @@ bool SafePath(const std::string& path) {
   }
 }
 
-// Hex bytes: "41 42 00*20" (a byte and a repeat count).
-bool HexBytes(const std::vector<std::string>& words, std::string& bytes, std::string& error) {
-  for (const std::string& word : words) {
+// Hex bytes: "41 42 00*20" (a byte and a repeat count); a quoted word stands for its bytes.
+bool HexBytes(const Words& words, std::size_t from, std::string& bytes, std::string& error) {
+  for (std::size_t i = from; i < words.size(); ++i) {
+    const std::string& word = words[i];
+    if (words.quoted[i]) {
+      bytes += word;
+      continue;
+    }
     const std::size_t star = word.find('*');
     const std::string byteText = word.substr(0, star);
     long long repeat = 1;
@@ -465,7 +470,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
               Words hexWords;
               std::string hexError;
               if (!Split(bodyLine, hexWords, hexError)) return fail(index, hexError);
-              if (!HexBytes(hexWords.text, file.bytes, hexError)) return fail(index, hexError);
+              if (!HexBytes(hexWords, 0, file.bytes, hexError)) return fail(index, hexError);
             } else {
               file.bytes += sim::ToCp932(bodyLine) + "\n";
             }
@@ -473,8 +478,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
           index = last;
         } else if (hex) {
           std::string hexError;
-          if (!HexBytes(std::vector<std::string>(words.text.begin() + static_cast<long>(p.at), words.text.end()),
-                        file.bytes, hexError)) {
+          if (!HexBytes(words, p.at, file.bytes, hexError)) {
             return fail(index, hexError);
           }
         } else {
@@ -534,7 +538,10 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
                                    : StepKind::Hold;
       std::string name;
       ok = p.Name(name, "a key") && (KeyCode(name, step.vk) || p.Fail("unknown key \"" + name + "\""));
-      if (ok && step.kind == StepKind::Hold) ok = p.Int(1, 10000, step.count, "a press count");
+      if (ok && step.kind == StepKind::Hold) {
+        ok = p.Int(1, 10000, step.count, "a press count");
+        if (ok && p.Keyword("every")) ok = p.Unsigned(step.ms, "milliseconds");
+      }
       ok = ok && p.Done();
     } else if (command == "wait") {
       step.kind = StepKind::Wait;

@@ -121,7 +121,8 @@ class Runner {
     if (sim::UnusedDialogScripts() > 0) {
       Emit("! " + std::to_string(sim::UnusedDialogScripts()) + " dialog script(s) not used");
     }
-    FilesWritten();
+    if (!FilesWritten()) Emit("= no file written");
+    PrintTitles();
     Flush();
     sim::SetFailureHandler(nullptr);
     Emit("exit " + std::to_string(exitCode));
@@ -258,6 +259,7 @@ class Runner {
         return;
       case StepKind::Hold:
         for (int i = 0; i < step.count; ++i) {
+          if (i > 0) sim::Advance(step.ms);
           sim::PressKey(step.vk);
           sim::Settle();
         }
@@ -306,11 +308,7 @@ class Runner {
         sim::FocusWindow(step.window == "main" ? sim::MainWindow() : windows_[step.window]);
         return;
       case StepKind::Titles:
-        for (const std::string& name : order_) {
-          const plat::Window window = windows_[name];
-          Emit("= " + name + " (" + sim::NameOf(window) + ") \"" + sim::ShowCp932(sim::TitleOf(window)) + "\"" +
-               (sim::IsOpen(window) ? "" : " closed"));
-        }
+        PrintTitles();
         return;
       case StepKind::Files:
         if (!FilesWritten()) Emit("= no file written");
@@ -324,6 +322,15 @@ class Runner {
       case StepKind::Times:
         times_ = step.count != 0;
         return;
+    }
+  }
+
+  // Every other window's title now, in the order the scenario added them.
+  void PrintTitles() {
+    for (const std::string& name : order_) {
+      const plat::Window window = windows_[name];
+      Emit("= " + name + " (" + sim::NameOf(window) + ") \"" + sim::ShowCp932(sim::TitleOf(window)) + "\"" +
+           (sim::IsOpen(window) ? "" : " closed"));
     }
   }
 

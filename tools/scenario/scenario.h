@@ -32,7 +32,7 @@ enum class StepKind {
   Click,        // move to `at`, press, release
   Drag,         // move to `at`, press, move to `to`, release
   Key,          // a key pressed and released
-  Hold,         // a key pressed, `count` - 1 automatic repeats, released
+  Hold,         // a key pressed, `count` - 1 automatic repeats `ms` apart, released
   KeyDown,      // a key pressed (again: an automatic repeat) and left down
   KeyUp,        // a key released
   Wait,         // `ms` of desktop time pass
