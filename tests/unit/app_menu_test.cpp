@@ -9,6 +9,7 @@
 #include "app/menu.h"
 #include "app_fixture.h"
 #include "capture/capture.h"
+#include "resources/bitmap_file.h"
 
 namespace {
 
@@ -214,6 +215,21 @@ TEST_F(AppMenu, AMissingBitmapLeavesItsPartUndrawnAndPaintingGoesOn) {
   Tap(plat::kVkEscape);
   EXPECT_EQ(sim::Live().bitmaps, 0);
   EXPECT_EQ(sim::Live().memoryContexts, 0);
+}
+
+TEST_F(AppMenu, TheDesktopsBitmapsHaveTheSizesOfTheResourceFiles) {
+  for (const char* name : {"IDB_BACK", "IDB_CAPCUR"}) {
+    SCOPED_TRACE(name);
+    const std::string file = std::string(name) == "IDB_BACK" ? "back.bmp" : "capcur.bmp";
+    const Bytes bytes = ReadBytes(std::string(BRIMET_SOURCE_DIR) + "/resources/" + file);
+    DecodedImage image;
+    ASSERT_TRUE(DecodeBitmapFile(bytes.data(), bytes.size(), image));
+    plat::Bitmap bitmap = plat::LoadBitmapResource(sim::ModuleInstance(), name);
+    const plat::Size size = plat::GetBitmapSize(bitmap);
+    EXPECT_EQ(size.width, image.width);
+    EXPECT_EQ(size.height, image.height);
+    plat::DeleteBitmap(bitmap);
+  }
 }
 
 }  // namespace
