@@ -9,7 +9,7 @@ packages_for() {
     fuzz) echo "clang libclang-rt-14-dev" ;;
     x11) echo "libgtk-3-dev libx11-dev libxtst-dev libxi-dev" ;;
     x11-test) echo "xvfb openbox xdotool x11-utils xterm imagemagick fonts-ipafont-gothic" ;;
-    wine) echo "g++-mingw-w64-x86-64-win32 wine64 fonts-wine zip" ;;
+    wine) echo "g++-mingw-w64-x86-64-win32 wine64 fonts-wine zip python3" ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
   esac
 }

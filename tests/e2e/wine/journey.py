@@ -1,0 +1,471 @@
+#!/usr/bin/env python3
+"""The Windows build under Wine, played as a person plays it.
+
+On a private Xvfb display with openbox, in a Wine prefix made here from nothing, with two Wine
+notepads as the windows to play in:
+  1. Enter with no player: the start is refused with a message box, the menu stays.
+  2. A player is added through Player Select and Add Player with the keyboard, and selected.
+  3. Both capture icons are dragged onto the notepads' title bars and each capture confirmed.
+  4. Enter starts a run: a key ends the wait, and after the countdown the keys shown in the
+     BottomWindow's title are typed until 100 hits.
+  5. "Finish" is closed; the roster and the record file are checked byte for byte and both
+     notepads have their own titles back.
+  6. A second run is ended with Escape: both titles are given back and brimet exits with 0.
+
+Usage: journey.py BUILD_DIR WORK_DIR   (BUILD_DIR holds brimet-windows.zip, from
+       scripts/package-windows.sh)
+Every process started here is stopped here, by its own id; on a failure the log of each step
+and a screenshot are left in WORK_DIR.
+"""
+import datetime
+import os
+import shutil
+import signal
+import struct
+import subprocess
+import sys
+import time
+import zipfile
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+WINE_DIR = "/usr/lib/wine"  # Debian keeps wine64 and wineserver off PATH
+PLAYER = "taro"
+TOP_FILE, BOTTOM_FILE = "top.txt", "bottom.txt"
+
+
+class Failure(Exception):
+    pass
+
+
+class Session:
+    def __init__(self, build_dir, work_dir):
+        self.build = os.path.abspath(build_dir)
+        self.work = os.path.abspath(work_dir)
+        self.prefix = os.path.join(self.work, "prefix")
+        self.play = os.path.join(self.work, "play")
+        self.shots = os.path.join(self.work, "shots")
+        self.log_path = os.path.join(self.work, "journey.log")
+        self.processes = []  # (name, Popen), stopped in reverse order
+        self.display = None
+        self.env = None
+        self.log = None
+        self.brimet = None
+
+    # -- output -------------------------------------------------------------------------------
+
+    def note(self, text):
+        line = "[%6.1fs] %s" % (time.monotonic() - self.started, text)
+        print(line, flush=True)
+        self.log.write(line + "\n")
+        self.log.flush()
+
+    def screenshot(self, name):
+        os.makedirs(self.shots, exist_ok=True)
+        path = os.path.join(self.shots, name + ".png")
+        subprocess.run(["import", "-window", "root", path], env=self.env, check=False,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        return path
+
+    # -- processes ----------------------------------------------------------------------------
+
+    def start(self, name, argv, cwd=None):
+        out = open(os.path.join(self.work, name + ".out"), "wb")
+        process = subprocess.Popen(argv, cwd=cwd, env=self.env, stdout=out, stderr=subprocess.STDOUT,
+                                   start_new_session=True)
+        self.processes.append((name, process))
+        self.note("started %s (pid %d)" % (name, process.pid))
+        return process
+
+    def run(self, argv, timeout=60, cwd=None, check=True):
+        result = subprocess.run(argv, cwd=cwd, env=self.env, capture_output=True, timeout=timeout)
+        if check and result.returncode != 0:
+            raise Failure("%s failed (%d): %s" % (" ".join(argv), result.returncode,
+                                                  result.stderr.decode(errors="replace")))
+        return result.stdout.decode("utf-8", errors="replace")
+
+    def stop_all(self):
+        # Wine programs first, then wineserver, then the X clients, then the X server.
+        for name, process in reversed(self.processes):
+            if name == "xvfb" or process.poll() is not None:
+                continue
+            process.terminate()
+            try:
+                process.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                process.kill()
+                process.wait(timeout=10)
+        if self.env is not None and os.path.isdir(self.prefix):
+            subprocess.run([os.path.join(WINE_DIR, "wineserver"), "-k"], env=self.env, check=False,
+                           stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
+        for name, process in self.processes:
+            if name == "xvfb" and process.poll() is None:
+                process.terminate()
+                process.wait(timeout=10)
+
+    # -- waiting ------------------------------------------------------------------------------
+
+    def wait_for(self, what, condition, timeout=30.0, interval=0.05):
+        deadline = time.monotonic() + timeout
+        while True:
+            value = condition()
+            if value:
+                return value
+            if time.monotonic() > deadline:
+                raise Failure("timed out after %.0fs waiting for %s" % (timeout, what))
+            time.sleep(interval)
+
+    # -- X helpers ----------------------------------------------------------------------------
+
+    def find_windows(self, name):
+        result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", name], env=self.env,
+                                capture_output=True, timeout=10)
+        return [int(w) for w in result.stdout.split()]
+
+    def wait_window(self, name, timeout=30.0):
+        return self.wait_for("a window named %r" % name, lambda: (self.find_windows(name) or [None])[0],
+                             timeout)
+
+    def wait_gone(self, name, timeout=30.0):
+        self.wait_for("no window named %r" % name, lambda: not self.find_windows(name), timeout)
+
+    def title(self, window):
+        out = subprocess.run(["xprop", "-id", str(window), "_NET_WM_NAME"], env=self.env,
+                             capture_output=True, timeout=10).stdout.decode("utf-8", errors="replace")
+        if "=" not in out:
+            return None
+        value = out.split("=", 1)[1].strip()
+        if value.startswith('"') and value.endswith('"'):
+            value = value[1:-1].replace('\\"', '"').replace("\\\\", "\\")
+        return value
+
+    def geometry(self, window):
+        out = self.run(["xwininfo", "-id", str(window)])
+        fields = {}
+        for line in out.splitlines():
+            if ":" in line:
+                key, value = line.strip().split(":", 1)
+                fields[key.strip()] = value.strip()
+        return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
+                int(fields["Width"]), int(fields["Height"]))
+
+    def activate(self, window):
+        self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
+        self.run(["xdotool", "windowfocus", "--sync", str(window)], check=False)
+
+    def key(self, *names):
+        self.run(["xdotool", "key", "--delay", "60"] + list(names))
+
+    def type_text(self, text):
+        self.run(["xdotool", "type", "--delay", "80", text])
+
+    def click(self, x, y):
+        self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self.run(["xdotool", "click", "1"])
+
+    def drag(self, start, end):
+        self.run(["xdotool", "mousemove", "--sync", str(start[0]), str(start[1])])
+        self.run(["xdotool", "mousedown", "1"])
+        steps = 8
+        for i in range(1, steps + 1):
+            x = start[0] + (end[0] - start[0]) * i // steps
+            y = start[1] + (end[1] - start[1]) * i // steps
+            self.run(["xdotool", "mousemove", "--sync", str(x), str(y)])
+        self.run(["xdotool", "mouseup", "1"])
+
+    # -- the journey --------------------------------------------------------------------------
+
+    def setup_display(self):
+        # Xvfb picks a free display itself and names it on a pipe once it accepts clients.
+        reader, writer = os.pipe()
+        out = open(os.path.join(self.work, "xvfb.out"), "wb")
+        process = subprocess.Popen(["Xvfb", "-displayfd", str(writer), "-screen", "0", "1024x768x24",
+                                    "-nolisten", "tcp"], stdout=out, stderr=subprocess.STDOUT,
+                                   pass_fds=(writer,), start_new_session=True)
+        self.processes.append(("xvfb", process))
+        os.close(writer)
+        with os.fdopen(reader) as pipe:
+            number = pipe.readline().strip()
+        if not number:
+            raise Failure("Xvfb did not start")
+        self.display = ":" + number
+        self.env["DISPLAY"] = self.display
+        self.note("started xvfb on %s (pid %d)" % (self.display, process.pid))
+        self.start("openbox", ["openbox"])
+        self.wait_for("the window manager", lambda: "_NET_SUPPORTING_WM_CHECK(WINDOW)" in self.run(
+            ["xprop", "-root", "_NET_SUPPORTING_WM_CHECK"], check=False), timeout=30)
+
+    def setup_prefix(self):
+        self.note("creating the Wine prefix")
+        self.run([os.path.join(WINE_DIR, "wine64"), "wineboot.exe", "--init"], timeout=180)
+        self.run([os.path.join(WINE_DIR, "wineserver"), "-w"], timeout=180)
+        settings = os.path.join(self.work, "prefix.reg")
+        with open(settings, "wb") as f:
+            f.write(PREFIX_SETTINGS.encode("utf-16"))
+        self.run([os.path.join(WINE_DIR, "wine64"), "regedit.exe", "/S", settings], timeout=120)
+        fonts = os.path.join(self.prefix, "drive_c", "windows", "Fonts")
+        os.makedirs(fonts, exist_ok=True)
+        for folder in ("/usr/share/wine/fonts", "/usr/share/fonts/opentype/ipafont-gothic"):
+            for name in os.listdir(folder):
+                if name.endswith(".ttf"):
+                    shutil.copy(os.path.join(folder, name), fonts)
+        self.run([os.path.join(WINE_DIR, "wineserver"), "-w"], timeout=120)
+
+    def setup_play_folder(self):
+        # The game is played from the zip a Windows user gets: brimet.exe, hook.dll, word/, dat/.
+        archive = os.path.join(self.build, "brimet-windows.zip")
+        with zipfile.ZipFile(archive) as packed:
+            packed.extractall(self.work)
+        os.rename(os.path.join(self.work, "brimet"), self.play)
+        for name in ("brimet.exe", "hook.dll", "word", "dat"):
+            if not os.path.exists(os.path.join(self.play, name)):
+                raise Failure("the zip holds no %s" % name)
+        if os.listdir(os.path.join(self.play, "dat")):
+            raise Failure("the zip's dat folder is not empty")
+        for name in (TOP_FILE, BOTTOM_FILE):
+            with open(os.path.join(self.play, name), "w") as f:
+                f.write("")
+
+    def start_notepads(self):
+        windows = []
+        for name, place in ((TOP_FILE, (360, 60)), (BOTTOM_FILE, (360, 360))):
+            self.start("notepad-" + name, [os.path.join(WINE_DIR, "wine64"), "notepad.exe", name], cwd=self.play)
+            window = self.wait_window("^%s - Notepad$" % name, timeout=120)
+            self.run(["xdotool", "windowsize", "--sync", str(window), "520", "220"], check=False)
+            self.run(["xdotool", "windowmove", "--sync", str(window), str(place[0]), str(place[1])], check=False)
+            self.wait_for("%s at its place" % name, lambda: self.geometry(window)[:2] == place, timeout=15)
+            windows.append(window)
+        return windows
+
+    def start_brimet(self):
+        self.brimet = self.start("brimet", [os.path.join(WINE_DIR, "wine64"), os.path.join(self.play, "brimet.exe")],
+                                 cwd=self.play)
+        window = self.wait_window("^brimet$", timeout=120)
+        # The first paint makes the client area 300 by 400: wait for the frame around it.
+        self.wait_for("the menu at its size", lambda: self.geometry(window)[2] >= 300 and self.geometry(window)[3] > 400,
+                      timeout=30)
+        return window
+
+    def client_origin(self, window):
+        # Wine draws the frame itself (Decorated=N): the X window is the whole frame.
+        x, y, width, height = self.geometry(window)
+        border = (width - 300) // 2
+        return x + border, y + height - 400 - border
+
+    def caption_point(self, window):
+        x, y, width, _ = self.geometry(window)
+        return x + width // 2, y + 10
+
+    def refused_start(self, menu):
+        self.note("Enter with no player")
+        self.activate(menu)
+        self.key("Return")
+        box = self.wait_window("^Error$", timeout=20)
+        self.screenshot("refused-start")
+        self.activate(box)
+        self.key("Return")
+        self.wait_gone("^Error$")
+        if not self.find_windows("^brimet$"):
+            raise Failure("the menu disappeared after a refused start")
+
+    def add_player(self, menu):
+        self.note("adding the player %r by keyboard" % PLAYER)
+        ox, oy = self.client_origin(menu)
+        self.click(ox + 252, oy + 40)  # the player-select spot
+        select = self.wait_window("^Player Select$")
+        self.activate(select)
+        self.key("Tab", "space")  # from the list to "Add"
+        add = self.wait_window("^Add Player$")
+        self.activate(add)
+        self.type_text(PLAYER)
+        self.key("Return")
+        self.wait_gone("^Add Player$")
+        self.activate(select)
+        # Focus is back on "Add": on to the refresh button, press it, then round to the list.
+        self.key("Tab", "Tab", "space", "Tab", "Tab", "Down")
+        self.screenshot("player-select")
+        self.key("Return")
+        self.wait_gone("^Player Select$")
+
+    def capture(self, menu, icon, target, role):
+        self.note("dragging the %s icon onto %s" % (role, self.title(target)))
+        ox, oy = self.client_origin(menu)
+        self.drag((ox + icon[0], oy + icon[1]), self.caption_point(target))
+        box = self.wait_window("^確認$", timeout=20)
+        self.activate(box)
+        self.key("Return")
+        self.wait_gone("^確認$")
+
+    def play_run(self, menu, top, bottom, titles):
+        self.note("Enter: the run starts")
+        self.activate(menu)
+        self.key("Return")
+        self.wait_for("the menu to hide", lambda: not self.find_windows("^brimet$"), timeout=20)
+        self.wait_for("push any key", lambda: "push any key" in (self.title(bottom) or ""), timeout=20)
+        self.activate(bottom)
+        self.key("space")
+        state = self.wait_for("the Play titles", lambda: parse_hits(self.title(bottom)), timeout=20)
+        shot_taken = False
+        while state[0] < 100:
+            hits, keys = state
+            if not keys:
+                raise Failure("no keys to type in %r" % self.title(bottom))
+            if hits >= 10 and not shot_taken:
+                self.screenshot("run")
+                shot_taken = True
+            self.key(KEY_NAMES.get(keys[0], keys[0].lower()))
+
+            def advanced():
+                if hits + 1 == 100 and self.find_windows("^Finish$"):
+                    return (100, "")  # the last title lasts one tick before the run ends
+                now = parse_hits(self.title(bottom))
+                if now is None or now[0] != hits + 1:
+                    return None
+                # A finished word shows its last key for one more tick: wait for the next word.
+                if len(keys) == 1 and hits + 1 < 100 and now[1] == keys:
+                    return None
+                if len(keys) > 1 and now[1] != keys[1:]:
+                    return None
+                return now
+
+            state = self.wait_for("hit %d after %r" % (hits + 1, keys[0]), advanced, timeout=10, interval=0.01)
+        self.note("100 hits")
+        finish = self.wait_window("^Finish$", timeout=30)
+        self.check_titles_back(top, bottom, titles)
+        self.screenshot("finish")
+        self.activate(finish)
+        self.key("Return")
+        self.wait_gone("^Finish$")
+
+    def check_titles_back(self, top, bottom, titles):
+        self.wait_for("both titles given back",
+                      lambda: (self.title(top), self.title(bottom)) == titles, timeout=20)
+
+    def check_files(self):
+        date = datetime.date.today().strftime("%m/%d/%y").encode() + b"\0"
+        roster = open(os.path.join(self.play, "dat", "apname.dat"), "rb").read()
+        expected = bytearray(364)
+        expected[0:14] = b"AllPlayerName\0"
+        expected[30:30 + len(PLAYER) + 1] = PLAYER.encode() + b"\0"
+        expected[360:364] = struct.pack("<i", 0)
+        if roster != bytes(expected):
+            raise Failure("dat/apname.dat differs:\n%s\nexpected\n%s" % (roster.hex(), bytes(expected).hex()))
+        book = open(os.path.join(self.play, "dat", "0.dat"), "rb").read()
+        if len(book) != 372:
+            raise Failure("dat/0.dat has %d bytes" % len(book))
+        record, misses = struct.unpack("<ii", book[52:60])
+        # 100 keys typed one at a time, each waited for: at least a second, well under ten minutes.
+        if not 100 <= record <= 60000:
+            raise Failure("the stored record %d is not a run's time" % record)
+        expected = bytearray(372)
+        expected[0:7] = b"Record\0"
+        expected[52:60] = struct.pack("<ii", record, 0)
+        expected[60:60 + len(date)] = date
+        if book != bytes(expected):
+            raise Failure("dat/0.dat differs:\n%s\nexpected\n%s" % (book.hex(), bytes(expected).hex()))
+        self.note("stored files as expected (record %d, misses %d)" % (record, misses))
+
+    def escape_run(self, menu, top, bottom, titles):
+        self.note("second run, ended with Escape")
+        self.activate(menu)
+        self.key("Return")
+        self.wait_for("the menu to hide", lambda: not self.find_windows("^brimet$"), timeout=20)
+        self.wait_for("push any key", lambda: "push any key" in (self.title(bottom) or ""), timeout=20)
+        self.activate(bottom)
+        self.key("Escape")
+        code = self.brimet.wait(timeout=30)
+        if code != 0:
+            raise Failure("brimet exited with %d" % code)
+        self.check_titles_back(top, bottom, titles)
+
+    def journey(self):
+        self.setup_display()
+        self.setup_prefix()
+        self.setup_play_folder()
+        top, bottom = self.start_notepads()
+        titles = (self.title(top), self.title(bottom))
+        menu = self.start_brimet()
+        self.screenshot("menu-start")
+        self.refused_start(menu)
+        self.add_player(menu)
+        self.capture(menu, (62, 102), top, "TopWindow")
+        self.capture(menu, (125, 102), bottom, "BottomWindow")
+        self.run(["xdotool", "mousemove", "--sync", "200", "700"])
+        self.screenshot("menu")
+        self.play_run(menu, top, bottom, titles)
+        self.check_files()
+        self.escape_run(menu, top, bottom, titles)
+
+    def main(self):
+        if os.path.exists(self.work):
+            shutil.rmtree(self.work)
+        os.makedirs(self.work)
+        self.log = open(self.log_path, "w")
+        self.started = time.monotonic()
+        self.env = dict(os.environ)
+        self.env.update({
+            "WINEPREFIX": self.prefix, "WINEARCH": "win64", "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=", "LANG": "C.UTF-8", "LC_ALL": "C.UTF-8",
+            "PATH": WINE_DIR + os.pathsep + os.environ.get("PATH", ""),
+        })
+        try:
+            self.journey()
+            self.note("the journey passed")
+            return 0
+        except (Failure, subprocess.TimeoutExpired, OSError, ValueError, KeyError) as error:
+            self.note("FAILED: %s" % error)
+            if self.display is not None:
+                self.note("screenshot: %s" % self.screenshot("failure"))
+            for name, _ in self.processes:
+                path = os.path.join(self.work, name + ".out")
+                if os.path.getsize(path) > 0:
+                    print("---- %s output" % name)
+                    print(open(path, errors="replace").read()[-4000:])
+            return 1
+        finally:
+            self.stop_all()
+
+
+def multi_string(*values):
+    data = "".join(v + "\0" for v in values) + "\0"
+    return "hex(7):" + ",".join("%02x" % b for b in data.encode("utf-16-le"))
+
+
+# Wine draws the captions itself, so that WindowFromPoint finds a window by its title bar; the
+# Japanese faces the program and its dialogs ask for come from the IPA fonts.
+PREFIX_SETTINGS = "\r\n".join([
+    "Windows Registry Editor Version 5.00",
+    "",
+    "[HKEY_CURRENT_USER\\Software\\Wine\\X11 Driver]",
+    '"Decorated"="N"',
+    "",
+    "[HKEY_CURRENT_USER\\Software\\Wine\\Fonts\\Replacements]",
+    '"MS UI Gothic"="IPAPGothic"',
+    '"MS PGothic"="IPAPGothic"',
+    '"MS Shell Dlg"="IPAPGothic"',
+    '"MS Gothic"="IPAGothic"',
+    '"\uff2d\uff33 \u30b4\u30b7\u30c3\u30af"="IPAGothic"',
+    '"\uff2d\uff33 \uff30\u30b4\u30b7\u30c3\u30af"="IPAPGothic"',
+    "",
+    "[HKEY_LOCAL_MACHINE\\Software\\Microsoft\\Windows NT\\CurrentVersion\\FontLink\\SystemLink]",
+    '"Tahoma"=' + multi_string("ipagp.ttf,IPAPGothic"),
+    '"Tahoma Bold"=' + multi_string("ipagp.ttf,IPAPGothic"),
+    "", ""])
+
+KEY_NAMES = {"-": "minus", ",": "comma", ".": "period", " ": "space"}
+
+
+def parse_hits(title):
+    """(hits, keys) from a Play title of the BottomWindow, or None."""
+    if title is None or "Hit:" not in title:
+        return None
+    rest = title[title.index("Hit:") + 4:]
+    try:
+        hits = int(rest[:5])
+    except ValueError:
+        return None
+    return hits, rest[8:]
+
+
+if __name__ == "__main__":
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit(1))
+    sys.exit(Session(sys.argv[1], sys.argv[2]).main())
