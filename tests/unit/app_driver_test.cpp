@@ -121,6 +121,38 @@ TEST_F(AppDriver, ARefusedStartShowsTheFirstReasonOnlyFromTimeAttackByClickOrAny
   }
 }
 
+TEST_F(AppDriver, EnterStartsARunWhereverThePointerIs) {
+  struct Case {
+    const char* name;
+    bool move;
+    plat::Point at;  // client coordinates
+  };
+  const Case cases[] = {
+      {"never moved", false, {0, 0}},
+      {"on Result", true, {50, 255}},
+      {"on a capture icon", true, {60, 100}},
+      {"on the player-select spot", true, {250, 40}},
+      {"outside the window", true, {500, 500}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    sim::Reset();
+    ResetProgramState();
+    std::filesystem::remove_all("word");
+    std::filesystem::remove_all("dat");
+    MakeWords();
+    MakePlayer();
+    Open();
+    CaptureBoth();
+    if (c.move) MoveTo(c.at.x, c.at.y);
+    Tap(plat::kVkReturn);
+    EXPECT_TRUE(RunStarted());
+    EXPECT_EQ(Menu.LastPointer.x, kTimeAttackAt.x);
+    EXPECT_EQ(Menu.LastPointer.y, kTimeAttackAt.y);
+    EXPECT_TRUE(sim::Boxes().size() == 2u) << "only the two capture confirmations";
+  }
+}
+
 TEST_F(AppDriver, EnterDuringARunIsSilentAndStartsNothingNew) {
   MakeWords();
   MakePlayer();
