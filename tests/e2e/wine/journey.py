@@ -304,7 +304,7 @@ class Session:
         self.activate(bottom)
         self.key("space")
         state = self.wait_for("the Play titles", lambda: parse_hits(self.title(bottom)), timeout=20)
-        shot_taken = False
+        shot_taken = saved = False
         while state[0] < 100:
             hits, keys = state
             if not keys:
@@ -312,6 +312,9 @@ class Session:
             if hits >= 10 and not shot_taken:
                 self.screenshot("run")
                 shot_taken = True
+            if hits == 90 and not saved:
+                self.save_with_chord(bottom)
+                saved = True
             self.key(KEY_NAMES.get(keys[0], keys[0].lower()))
 
             def advanced():
@@ -335,6 +338,16 @@ class Session:
         self.activate(finish)
         self.key("Return")
         self.wait_gone("^Finish$")
+
+    def save_with_chord(self, window):
+        """Ctrl+S during the run reaches the focused notepad, which saves its file: chords pass
+        through the hook. The file must then be empty: the run's own keys never reached it."""
+        path = os.path.join(self.play, BOTTOM_FILE)
+        before = os.stat(path).st_mtime_ns
+        self.note("Ctrl+S to the BottomWindow during the run")
+        self.key("ctrl+s")
+        self.wait_for("notepad to save %s" % BOTTOM_FILE, lambda: os.stat(path).st_mtime_ns != before, timeout=15)
+        self.wait_for("%s saved whole" % BOTTOM_FILE, lambda: os.path.getsize(path) == 0 or None, timeout=2)
 
     def check_titles_back(self, top, bottom, titles):
         self.wait_for("both titles given back",
