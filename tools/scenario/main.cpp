@@ -55,10 +55,10 @@ void PrintDiff(const std::vector<std::string>& a, const std::vector<std::string>
       if (i < n && j < m && a[i] == b[j]) {
         script.push_back({Same, i++});
         ++j;
-      } else if (j < m && (i == n || lcs[i][j + 1] >= lcs[i + 1][j])) {
-        script.push_back({Add, j++});
-      } else {
+      } else if (i < n && (j == m || lcs[i + 1][j] >= lcs[i][j + 1])) {
         script.push_back({Del, i++});
+      } else {
+        script.push_back({Add, j++});
       }
     }
   } else {

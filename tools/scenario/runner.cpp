@@ -337,9 +337,15 @@ class Runner {
   // A typist who reads the keys still to type from a window's title and presses the first one,
   // a key every `step.ms`, `step.count` keys or until the title shows none.
   void Type(const Step& step) {
+    // A run takes 100 hits; a typist still going after this many keys is stuck, not typing.
+    constexpr int kMostKeys = 10'000;
     const plat::Window window = windows_[step.window];
     int typed = 0;
     while (step.count < 0 || typed < step.count) {
+      if (step.count < 0 && typed == kMostKeys) {
+        Emit("! " + step.window + " still shows keys after " + std::to_string(kMostKeys) + " keys");
+        break;
+      }
       if (sim::PendingQuit() >= 0) break;
       std::string keys;
       if (!KeysShown(sim::TitleOf(window), keys)) {
