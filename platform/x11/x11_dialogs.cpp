@@ -93,7 +93,11 @@ gboolean OnDialogKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
     case GDK_KEY_ISO_Enter:
       // A focused push button is the default while it has the focus; an edit field's Enter
       // comes through its "activate".
-      if (focus != nullptr && (GTK_IS_BUTTON(focus) || GTK_IS_ENTRY(focus))) return FALSE;
+      // (A combo box's own button is no push button: Enter there presses the default.)
+      if (focus != nullptr && gtk_widget_get_ancestor(focus, GTK_TYPE_COMBO_BOX) == nullptr &&
+          (GTK_IS_BUTTON(focus) || GTK_IS_ENTRY(focus))) {
+        return FALSE;
+      }
       PressDefault(dialog);
       return TRUE;
     default:

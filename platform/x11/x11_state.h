@@ -47,6 +47,7 @@ struct WindowRecord {
   GtkWidget* area = nullptr;
   plat::WindowProc procedure = nullptr;
   cairo_surface_t* backing = nullptr;  // what the game last painted; the client area shows it
+  int paintsBegun = 0;
   int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;  // as last reported
   // Dialog
   plat::DialogProc dialogProcedure = nullptr;

@@ -72,10 +72,11 @@ void Dispatch(const msgq::NextMessage& next) {
   WindowRecord* record = FindLive(window);
   if (record == nullptr) return;
   if (next.kind == msgq::NextKind::Paint) {
-    const bool invalidBefore = msgq::IsInvalid(X().queue, window);
+    const int begun = record->paintsBegun;
     plat::SendToWindow(window, plat::kWmPaint, 0, 0);
     // A procedure that does not paint gets its window validated, as DefWindowProc would.
-    if (invalidBefore && FindLive(window) != nullptr) msgq::Validate(X().queue, window);
+    record = FindLive(window);
+    if (record != nullptr && record->paintsBegun == begun) msgq::Validate(X().queue, window);
     return;
   }
   plat::SendToWindow(window, next.message.message, next.message.wParam, next.message.lParam);

@@ -1,0 +1,203 @@
+# A virtual X desktop to drive the real program on, as a person would: Xvfb, openbox, two
+# xterm windows, xdotool for the pointer and the keys, xprop for the titles. Sourced by the
+# end-to-end suite, the demonstration in scripts/play.sh and the latency benchmark.
+#
+# Every process started here is remembered by PID and stopped by stop_desktop, clients before
+# the X server. Waiting is always for a condition, with a deadline.
+
+DESKTOP_PIDS=()       # clients, in order of starting
+DESKTOP_XVFB_PID=""
+DESKTOP_WORK=""       # scratch folder of this desktop
+BRIMET_PID=""
+BRIMET_STATUS=""
+
+log() { printf '[%s] %s\n' "$(date +%H:%M:%S)" "$*"; }
+
+# wait_until SECONDS DESCRIPTION COMMAND...: runs COMMAND until it succeeds; fails after SECONDS.
+wait_until() {
+  local limit=$1 what=$2
+  shift 2
+  local deadline=$((SECONDS + limit))
+  while ! "$@" >/dev/null 2>&1; do
+    if [ "$SECONDS" -ge "$deadline" ]; then
+      log "timed out after ${limit}s waiting for: $what"
+      return 1
+    fi
+    sleep 0.05
+  done
+}
+
+# start_desktop WORKDIR: a screen of its own on the first free display number from 90.
+start_desktop() {
+  DESKTOP_WORK=$1
+  mkdir -p "$DESKTOP_WORK"
+  local n
+  for n in $(seq 90 140); do
+    [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
+  done
+  export DISPLAY=":$n"
+  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >"$DESKTOP_WORK/xvfb.log" 2>&1 &
+  DESKTOP_XVFB_PID=$!
+  wait_until 20 "the X server on $DISPLAY" xdpyinfo || return 1
+  openbox --sm-disable >"$DESKTOP_WORK/openbox.log" 2>&1 &
+  DESKTOP_PIDS+=($!)
+  wait_until 20 "the window manager" sh -c 'xprop -root _NET_SUPPORTING_WM_CHECK | grep -q "window id"'
+}
+
+# start_terminal TITLE GEOMETRY SINKFILE: an xterm whose input goes byte by byte into SINKFILE,
+# so that a test can tell whether keys reached it. Its client window id in TERMINAL_WINDOW.
+start_terminal() {
+  local title=$1 geometry=$2 sink=$3
+  : >"$sink"
+  LANG=C.UTF-8 /usr/bin/xterm -T "$title" -geometry "$geometry" \
+    -e sh -c "stty raw -echo; exec cat >'$sink'" >>"$DESKTOP_WORK/xterm.log" 2>&1 &
+  DESKTOP_PIDS+=($!)
+  local pid=$!
+  wait_until 20 "the terminal \"$title\"" sh -c "xdotool search --all --onlyvisible --pid $pid | grep -q ."
+  # The client window: the one of the process that carries WM_STATE (the window manager set it).
+  local id
+  TERMINAL_WINDOW=$(xdotool search --all --onlyvisible --pid "$pid" | head -n 1)
+  for id in $(xdotool search --all --onlyvisible --pid "$pid"); do
+    if xprop -id "$id" WM_STATE 2>/dev/null | grep -q 'window state'; then TERMINAL_WINDOW=$id; fi
+  done
+}
+
+# start_brimet PROGRAM PLAYDIR: the game in PLAYDIR; waits for its window to show and be painted
+# at its final size. Sets BRIMET_PID, and BRIMET_WINDOW to the main window's id.
+start_brimet() {
+  local program=$1 dir=$2
+  (cd "$dir" && exec "$program") >"$DESKTOP_WORK/brimet.log" 2>&1 &
+  BRIMET_PID=$!
+  BRIMET_STATUS=""
+  wait_until 20 "the brimet window" sh -c "xdotool search --all --onlyvisible --pid $BRIMET_PID --name '^brimet\$' | grep -q ." ||
+    return 1
+  BRIMET_WINDOW=$(xdotool search --all --onlyvisible --pid "$BRIMET_PID" --name '^brimet$' | head -n 1)
+  wait_until 20 "the menu at 300x400" sh -c \
+    "xwininfo -id $BRIMET_WINDOW | grep -q 'Width: 300' && xwininfo -id $BRIMET_WINDOW | grep -q 'Height: 400'"
+}
+
+# wait_brimet_exit SECONDS: waits for the game to end; its exit status in BRIMET_STATUS.
+wait_brimet_exit() {
+  wait_until "$1" "brimet to end" sh -c "! kill -0 $BRIMET_PID" || return 1
+  set +e
+  wait "$BRIMET_PID"
+  BRIMET_STATUS=$?
+  set -e
+  BRIMET_PID=""
+}
+
+stop_desktop() {
+  if [ -n "$BRIMET_PID" ] && kill -0 "$BRIMET_PID" 2>/dev/null; then
+    kill "$BRIMET_PID" 2>/dev/null || true
+    wait "$BRIMET_PID" 2>/dev/null || true
+  fi
+  BRIMET_PID=""
+  local i
+  for ((i = ${#DESKTOP_PIDS[@]} - 1; i >= 0; i--)); do
+    kill "${DESKTOP_PIDS[$i]}" 2>/dev/null || true
+    wait "${DESKTOP_PIDS[$i]}" 2>/dev/null || true
+  done
+  DESKTOP_PIDS=()
+  if [ -n "$DESKTOP_XVFB_PID" ]; then
+    kill "$DESKTOP_XVFB_PID" 2>/dev/null || true
+    wait "$DESKTOP_XVFB_PID" 2>/dev/null || true
+  fi
+  DESKTOP_XVFB_PID=""
+}
+
+screenshot() { import -window root "$1" 2>/dev/null || log "no screenshot: $1"; }
+
+# A window's title as UTF-8 (_NET_WM_NAME, else WM_NAME).
+title_of() {
+  local line
+  line=$(xprop -id "$1" _NET_WM_NAME 2>/dev/null)
+  case "$line" in *"not found"* | "") line=$(xprop -id "$1" WM_NAME 2>/dev/null) ;; esac
+  line=${line#*= \"}
+  printf '%s\n' "${line%\"}"
+}
+
+# Both title properties as xprop shows them, types included: what "given back exactly" compares.
+title_properties() { xprop -id "$1" WM_NAME _NET_WM_NAME 2>&1; }
+
+# A visible window of brimet with this exact name (a dialog or a message box) is shown.
+brimet_window_shown() { xdotool search --all --onlyvisible --pid "$BRIMET_PID" --name "^$1\$" >/dev/null 2>&1; }
+brimet_window_gone() { ! brimet_window_shown "$1"; }
+# ...and holds the keyboard focus: keys typed now reach it.
+brimet_window_active() {
+  local id
+  id=$(xdotool getactivewindow 2>/dev/null) || return 1
+  [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$BRIMET_PID" ]
+}
+
+# Screen position of a client point of a window: "x y".
+screen_point() {
+  local info x y
+  info=$(xwininfo -id "$1")
+  x=$(printf '%s\n' "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
+  y=$(printf '%s\n' "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
+  printf '%s %s\n' $((x + $2)) $((y + $3))
+}
+
+# The middle of a window's title bar, drawn by the window manager: "x y".
+title_bar_point() {
+  local info x y width top
+  info=$(xwininfo -id "$1")
+  x=$(printf '%s\n' "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
+  y=$(printf '%s\n' "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
+  width=$(printf '%s\n' "$info" | sed -n 's/.*Width: *\([0-9]*\).*/\1/p')
+  top=$(xprop -id "$1" _NET_FRAME_EXTENTS | sed -n 's/.*= *[0-9]*, *[0-9]*, *\([0-9]*\),.*/\1/p')
+  printf '%s %s\n' $((x + width / 2)) $((y - ${top:-20} / 2))
+}
+
+# drag FROM_X FROM_Y TO_X TO_Y: press, move in steps as a hand does, release.
+drag() {
+  xdotool mousemove "$1" "$2" mousedown 1
+  local step
+  for step in 1 2 3 4 5 6 7 8; do
+    xdotool mousemove $(($1 + ($3 - $1) * step / 8)) $(($2 + ($4 - $2) * step / 8))
+    sleep 0.02
+  done
+  xdotool mouseup 1
+}
+
+# The xdotool key name of a character of the keys to type.
+key_name() {
+  case "$1" in
+    [A-Z]) printf '%s\n' "$1" | tr 'A-Z' 'a-z' ;;
+    [0-9]) printf '%s\n' "$1" ;;
+    -) echo minus ;;
+    ,) echo comma ;;
+    .) echo period ;;
+    *) echo space ;;
+  esac
+}
+
+# robot_typist BOTTOM_WINDOW SECONDS: plays a run from "push any key" to 100 hits, reading what
+# to type from the BottomWindow's title as a person reads it. Fails when the run stalls.
+robot_typist() {
+  local bottom=$1 limit=$2
+  wait_until 20 "\"push any key\" in the BottomWindow" sh -c "xprop -id $bottom _NET_WM_NAME | grep -q 'push any key'" ||
+    return 1
+  xdotool key space
+  wait_until 20 "the countdown to end" sh -c "xprop -id $bottom _NET_WM_NAME | grep -q 'Hit:'" || return 1
+  local deadline=$((SECONDS + limit)) title hits keys last=-1 since=$SECONDS
+  while [ "$SECONDS" -lt "$deadline" ]; do
+    title=$(title_of "$bottom")
+    case "$title" in *Hit:*) ;; *) break ;; esac  # the run is over: the title was given back
+    hits=$(printf '%s\n' "$title" | sed -n 's/.*Hit: *\([0-9]*\).*/\1/p')
+    keys=$(printf '%s\n' "$title" | sed -n 's/.*Hit: *[0-9]*   \(.*\)$/\1/p')
+    [ "${hits:-0}" -ge 100 ] && return 0
+    if [ "$hits" != "$last" ] && [ -n "$keys" ]; then
+      xdotool key "$(key_name "${keys:0:1}")"
+      last=$hits
+      since=$SECONDS
+    elif [ $((SECONDS - since)) -ge 3 ]; then
+      last=-1  # no hit for a while: the key was lost, type it again
+    fi
+    sleep 0.01
+  done
+  # The title is given back right after the 100th hit, often before we read it again.
+  [ -n "$hits" ] && [ "$hits" -ge 99 ] && return 0
+  log "the run stalled at ${hits:-0} hits"
+  return 1
+}

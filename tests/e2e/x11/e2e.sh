@@ -1,0 +1,162 @@
+#!/usr/bin/env bash
+# brimet on a real X server, played as a person plays it: a refused start, a player added by
+# keyboard, both windows captured by dragging the icons onto their title bars, a whole run typed
+# from the BottomWindow's title, the "Finish" dialog, the stored files byte for byte, the titles
+# given back exactly, and a second run ended by Escape.
+# Usage: tests/e2e/x11/e2e.sh PROGRAM WORDS_DIR OUT_DIR
+set -euo pipefail
+
+PROGRAM=$(realpath "$1")
+WORDS=$(realpath "$2")
+OUT=$(mkdir -p "$3" && realpath "$3")
+HERE=$(dirname "$(realpath "$0")")
+# shellcheck source=tests/e2e/x11/desktop.sh
+. "$HERE/desktop.sh"
+
+WORK=$(mktemp -d "$OUT/run.XXXXXX")
+PLAY="$WORK/play"
+mkdir -p "$PLAY/word" "$PLAY/dat"
+cp "$WORDS"/* "$PLAY/word/"
+
+step() { log "-- $*"; }
+
+fail() {
+  log "FAILED: $*"
+  screenshot "$OUT/failure.png" && log "screenshot: $OUT/failure.png"
+  log "the program's output:"
+  cat "$DESKTOP_WORK/brimet.log" 2>/dev/null || true
+  exit 1
+}
+
+finish() {
+  local status=$?
+  stop_desktop
+  [ $status -eq 0 ] && rm -rf "$WORK"
+  exit $status
+}
+trap finish EXIT
+trap 'fail "interrupted"' INT TERM
+
+check() { "$@" || fail "check failed: $*"; }
+
+# The menu's spots in client coordinates.
+TOP_ICON="62 104"
+BOTTOM_ICON="125 104"
+PLAYER_SPOT="252 40"
+
+step "desktop: Xvfb, openbox and two terminals"
+start_desktop "$WORK/desktop" || fail "no desktop"
+# The top window's title needs code page 932's extensions (①) and has a character outside it:
+# it is read as '?' yet must come back exactly, property type and all.
+start_terminal $'上の端末 \xe2\x91\xa0 \xf0\x9f\x98\x80' 70x8+420+120 "$WORK/top.keys" || fail "no top terminal"
+TOP=$TERMINAL_WINDOW
+start_terminal "Bottom Term" 70x8+420+420 "$WORK/bottom.keys" || fail "no bottom terminal"
+BOTTOM=$TERMINAL_WINDOW
+TOP_BEFORE=$(title_properties "$TOP")
+BOTTOM_BEFORE=$(title_properties "$BOTTOM")
+
+step "start: the menu at the top-left corner, client area 300x400"
+start_brimet "$PROGRAM" "$PLAY" || fail "brimet did not start"
+MAIN=$BRIMET_WINDOW
+check test "$(screen_point "$MAIN" 0 0 | cut -d' ' -f1)" -le 10
+xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_ABOVE || fail "the menu is not kept above"
+xprop -id "$MAIN" _NET_WM_STATE | grep -q _NET_WM_STATE_SKIP_TASKBAR || fail "the menu has a taskbar entry"
+screenshot "$OUT/menu.png"
+
+step "a start with no player is refused"
+xdotool windowactivate --sync "$MAIN"
+xdotool key Return
+wait_until 10 "the Error box" brimet_window_active Error || fail "no Error box for a start without a player"
+xdotool key Return
+wait_until 10 "the Error box to close" brimet_window_gone Error || fail "the Error box stays"
+check test "$(title_of "$BOTTOM")" = "Bottom Term"
+
+step "a player added through the dialogs by keyboard"
+xdotool mousemove $(screen_point "$MAIN" $PLAYER_SPOT) click 1
+wait_until 10 "Player Select" brimet_window_active "Player Select" || fail "no Player Select dialog"
+xdotool key Tab space  # the player list, then "Add"
+wait_until 10 "Add Player" brimet_window_active "Add Player" || fail "no Add Player dialog"
+xdotool type --delay 40 alice
+xdotool key Return
+wait_until 10 "Add Player to close" brimet_window_gone "Add Player" || fail "Add Player stays open"
+xdotool key Tab Tab space  # "Del", "更新": the list shows the new name
+xdotool key Tab Tab Down   # "OK", the list: its first entry
+xdotool key Return
+wait_until 10 "Player Select to close" brimet_window_gone "Player Select" || fail "Player Select stays open"
+wait_until 10 "the roster file" test -s "$PLAY/dat/apname.dat" || fail "no roster file"
+{
+  printf 'AllPlayerName\0'; head -c 16 /dev/zero
+  printf 'alice'; head -c 28 /dev/zero
+  head -c $((9 * 33)) /dev/zero
+  printf '\0\0\0\0'  # the selected slot, 0
+} >"$WORK/apname.expected"
+cmp "$WORK/apname.expected" "$PLAY/dat/apname.dat" || fail "dat/apname.dat differs from what the dialogs entered"
+
+step "both windows captured by dragging the icons onto their title bars"
+drag $(screen_point "$MAIN" $TOP_ICON) $(title_bar_point "$TOP")
+wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the TopWindow"
+xdotool key Return
+wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
+drag $(screen_point "$MAIN" $BOTTOM_ICON) $(title_bar_point "$BOTTOM")
+wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the BottomWindow"
+xdotool key Return
+wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
+
+step "Enter starts the run; the whole run typed from the BottomWindow's title"
+xdotool windowactivate --sync "$MAIN"
+xdotool key Return
+wait_until 10 "the menu to hide" sh -c "! xdotool search --all --onlyvisible --pid $BRIMET_PID --name '^brimet\$' | grep -q ." ||
+  fail "the menu did not hide"
+wait_until 10 "the run in the TopWindow" sh -c "xprop -id $TOP _NET_WM_NAME | grep -q 'T i m e'" ||
+  fail "no run in the TopWindow's title"
+# Keys now go to the game only: give the focus to a terminal as a person would.
+xdotool windowactivate "$TOP" 2>/dev/null || true
+RUN_START=$SECONDS
+robot_typist "$BOTTOM" 120 || fail "the run did not reach 100 hits"
+wait_until 20 "the Finish dialog" brimet_window_active Finish || fail "no Finish dialog"
+RUN_SECONDS=$((SECONDS - RUN_START + 1))
+screenshot "$OUT/finish.png"
+[ -s "$WORK/top.keys" ] && fail "the TopWindow's application got keys of the run"
+[ -s "$WORK/bottom.keys" ] && fail "the BottomWindow's application got keys of the run"
+
+step "the titles given back exactly, the Finish dialog closed, the record file byte for byte"
+check test "$(title_properties "$TOP")" = "$TOP_BEFORE"
+check test "$(title_properties "$BOTTOM")" = "$BOTTOM_BEFORE"
+xdotool key Return
+wait_until 10 "Finish to close" brimet_window_gone Finish || fail "the Finish dialog stays"
+wait_until 10 "the record file" test -s "$PLAY/dat/0.dat" || fail "no record file"
+check test "$(stat -c %s "$PLAY/dat/0.dat")" -eq 372
+RECORD=$(od -An -t d4 -j 52 -N 4 "$PLAY/dat/0.dat" | tr -d ' ')
+log "the record: $RECORD hundredths"
+check test "$RECORD" -gt 0
+check test "$RECORD" -le $((RUN_SECONDS * 100 + 400))
+{
+  printf 'Record\0'; head -c 45 /dev/zero
+  dd if="$PLAY/dat/0.dat" bs=1 skip=52 count=4 2>/dev/null  # the record itself, checked above
+  printf '\0\0\0\0'                              # no misses
+  printf '%s\0' "$(date +%m/%d/%y)"; head -c 15 /dev/zero
+  head -c $((9 * 32)) /dev/zero
+} >"$WORK/0.expected"
+cmp "$WORK/0.expected" "$PLAY/dat/0.dat" || fail "dat/0.dat differs from the run"
+
+step "the keyboard belongs to the terminals again"
+xdotool windowactivate --sync "$BOTTOM"
+xdotool type --delay 20 ok
+wait_until 10 "keys in the terminal" grep -q ok "$WORK/bottom.keys" || fail "the terminal gets no keys after the run"
+: >"$WORK/bottom.keys"
+
+step "a second run, ended by Escape"
+xdotool windowactivate --sync "$MAIN"
+xdotool key Return
+wait_until 10 "the run" sh -c "xprop -id $BOTTOM _NET_WM_NAME | grep -q 'push any key'" || fail "the second run did not start"
+xdotool key Escape
+wait_brimet_exit 20 || fail "brimet did not end on Escape"
+check test "$BRIMET_STATUS" -eq 0
+check test "$(title_properties "$TOP")" = "$TOP_BEFORE"
+check test "$(title_properties "$BOTTOM")" = "$BOTTOM_BEFORE"
+[ -s "$WORK/bottom.keys" ] && fail "the terminal got the Escape of the run"
+xdotool windowactivate --sync "$BOTTOM"
+xdotool type --delay 20 ok
+wait_until 10 "keys in the terminal" grep -q ok "$WORK/bottom.keys" || fail "the keyboard stays grabbed after the program ended"
+
+log "all end-to-end checks passed"
