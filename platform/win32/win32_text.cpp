@@ -24,13 +24,29 @@ std::wstring Widen(std::string_view cp932) {
   return wide;
 }
 
-std::string Narrow(std::wstring_view utf16) {
-  if (utf16.empty()) return {};
+std::string Narrow(std::wstring_view text) {
+  if (text.empty()) return {};
+  // Nothing outside the basic plane has a code page 932 form: one '?' for each such character,
+  // where the conversion would give one for each half of its surrogate pair.
+  std::wstring utf16;
+  utf16.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    const wchar_t c = text[i];
+    if (c >= 0xD800 && c <= 0xDFFF) {
+      if (c <= 0xDBFF && i + 1 < text.size() && text[i + 1] >= 0xDC00 && text[i + 1] <= 0xDFFF) ++i;
+      utf16 += L'?';
+    } else {
+      utf16 += c;
+    }
+  }
   const int size = static_cast<int>(utf16.size());
-  const int needed = WideCharToMultiByte(kCodePage, 0, utf16.data(), size, nullptr, 0, "?", nullptr);
+  // No best fit: a character without a code page 932 form shows as "?", not as a look-alike,
+  // the same on every backend.
+  const DWORD flags = WC_NO_BEST_FIT_CHARS;
+  const int needed = WideCharToMultiByte(kCodePage, flags, utf16.data(), size, nullptr, 0, "?", nullptr);
   if (needed <= 0) return {};
   std::string narrow(static_cast<std::size_t>(needed), '\0');
-  WideCharToMultiByte(kCodePage, 0, utf16.data(), size, narrow.data(), needed, "?", nullptr);
+  WideCharToMultiByte(kCodePage, flags, utf16.data(), size, narrow.data(), needed, "?", nullptr);
   return narrow;
 }
 

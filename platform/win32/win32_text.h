@@ -12,7 +12,7 @@ namespace win32 {
 std::wstring Widen(std::string_view cp932);
 
 // The code-page-932 form of a UTF-16 text; characters without one become '?'.
-std::string Narrow(std::wstring_view utf16);
+std::string Narrow(std::wstring_view text);
 
 // Copies `text` into `buffer` as at most `capacity` - 1 bytes and a zero byte, cut before a
 // two-byte character that would not fit whole. Returns the bytes copied.

@@ -1,7 +1,8 @@
 #!/usr/bin/env bash
 # The Windows build under Wine: cross-compiles the windows preset, checks that brimet.exe imports
-# the keyboard hook from hook.dll by name, packs the zip for Windows users and plays the journey
-# of tests/e2e/wine/journey.py from it on a private X server. Installs what it needs.
+# the keyboard hook from hook.dll by name, packs the zip for Windows users, then on a private X
+# server runs backend_checks.exe and plays the journey of tests/e2e/wine/journey.py from the zip.
+# Installs what it needs.
 set -euo pipefail
 cd "$(dirname "$0")/../.."
 

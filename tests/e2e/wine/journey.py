@@ -1,8 +1,9 @@
 #!/usr/bin/env python3
 """The Windows build under Wine, played as a person plays it.
 
-On a private Xvfb display with openbox, in a Wine prefix made here from nothing, with two Wine
-notepads as the windows to play in:
+On a private Xvfb display with openbox, in a Wine prefix made here from nothing: first
+backend_checks.exe (the win32 backend and hook.dll on their own), then, with two Wine notepads as
+the windows to play in:
   1. Enter with no player: the start is refused with a message box, the menu stays.
   2. A player is added through Player Select and Add Player with the keyboard, and selected.
   3. Both capture icons are dragged onto the notepads' title bars and each capture confirmed.
@@ -12,8 +13,8 @@ notepads as the windows to play in:
      notepads have their own titles back.
   6. A second run is ended with Escape: both titles are given back and brimet exits with 0.
 
-Usage: journey.py BUILD_DIR WORK_DIR   (BUILD_DIR holds brimet-windows.zip, from
-       scripts/package-windows.sh)
+Usage: journey.py BUILD_DIR WORK_DIR   (BUILD_DIR holds backend_checks.exe, hook.dll and
+       brimet-windows.zip from scripts/package-windows.sh)
 Every process started here is stopped here, by its own id; on a failure the log of each step
 and a screenshot are left in WORK_DIR.
 """
@@ -210,6 +211,20 @@ class Session:
                     shutil.copy(os.path.join(folder, name), fonts)
         self.run([os.path.join(WINE_DIR, "wineserver"), "-w"], timeout=120)
 
+    def backend_checks(self):
+        """backend_checks.exe: the backend and hook.dll on Win32 itself, before the journey."""
+        self.note("backend checks")
+        folder = os.path.join(self.work, "checks")
+        os.makedirs(folder)
+        for name in ("backend_checks.exe", "hook.dll"):
+            shutil.copy(os.path.join(self.build, name), folder)
+        result = subprocess.run([os.path.join(WINE_DIR, "wine64"), os.path.join(folder, "backend_checks.exe")],
+                                cwd=folder, env=self.env, capture_output=True, timeout=180)
+        output = result.stdout.decode("utf-8", errors="replace").replace("\r", "")
+        self.log.write(output)
+        if result.returncode != 0:
+            raise Failure("backend checks failed (%d):\n%s" % (result.returncode, output))
+
     def setup_play_folder(self):
         # The game is played from the zip a Windows user gets: brimet.exe, hook.dll, word/, dat/.
         archive = os.path.join(self.build, "brimet-windows.zip")
@@ -393,6 +408,7 @@ class Session:
     def journey(self):
         self.setup_display()
         self.setup_prefix()
+        self.backend_checks()
         self.setup_play_folder()
         top, bottom = self.start_notepads()
         titles = (self.title(top), self.title(bottom))
