@@ -51,6 +51,7 @@ class Session:
         self.env = None
         self.log = None
         self.brimet = None
+        self.shown_record = None
 
     # -- output -------------------------------------------------------------------------------
 
@@ -149,6 +150,21 @@ class Session:
         return (int(fields["Absolute upper-left X"]), int(fields["Absolute upper-left Y"]),
                 int(fields["Width"]), int(fields["Height"]))
 
+    def window_text(self, caption, control=None):
+        """What the box or dialog titled `caption` shows: one control's text, or all its texts."""
+        argv = [os.path.join(WINE_DIR, "wine64"), os.path.join(self.work, "checks", "window_text.exe"), caption]
+        if control is not None:
+            argv.append(str(control))
+        result = subprocess.run(argv, env=self.env, capture_output=True, timeout=60)
+        if result.returncode != 0:
+            raise Failure("no window %r%s to read" % (caption, "" if control is None else " control %d" % control))
+        return result.stdout.decode("utf-8", errors="replace").replace("\r", "")
+
+    def expect_text(self, caption, expected, control=None):
+        shown = self.window_text(caption, control)
+        if shown != expected:
+            raise Failure("%r shows %r, expected %r" % (caption, shown, expected))
+
     def activate(self, window):
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
         self.run(["xdotool", "windowfocus", "--sync", str(window)], check=False)
@@ -216,7 +232,7 @@ class Session:
         self.note("backend checks")
         folder = os.path.join(self.work, "checks")
         os.makedirs(folder)
-        for name in ("backend_checks.exe", "hook.dll"):
+        for name in ("backend_checks.exe", "hook.dll", "window_text.exe"):
             shutil.copy(os.path.join(self.build, name), folder)
         result = subprocess.run([os.path.join(WINE_DIR, "wine64"), os.path.join(folder, "backend_checks.exe")],
                                 cwd=folder, env=self.env, capture_output=True, timeout=180)
@@ -275,6 +291,8 @@ class Session:
         self.activate(menu)
         self.key("Return")
         box = self.wait_window("^Error$", timeout=20)
+        self.expect_text("Error", "\u30d7\u30ec\u30a4\u30e4\u30fc\u3092\u9078\u629e\u3057\u3066"
+                                  "\u304f\u3060\u3055\u3044\u3002\n")  # プレイヤーを選択してください。
         self.screenshot("refused-start")
         self.activate(box)
         self.key("Return")
@@ -306,6 +324,9 @@ class Session:
         ox, oy = self.client_origin(menu)
         self.drag((ox + icon[0], oy + icon[1]), self.caption_point(target))
         box = self.wait_window("^確認$", timeout=20)
+        # [ title ], a blank line, then このウィンドウを TopWindow (BottomWindow) に設定します
+        self.expect_text("確認", "[ %s ]\n\n\u3053\u306e\u30a6\u30a3\u30f3\u30c9\u30a6\u3092 %s "
+                                 "\u306b\u8a2d\u5b9a\u3057\u307e\u3059\n" % (self.title(target), role))
         self.activate(box)
         self.key("Return")
         self.wait_gone("^確認$")
@@ -349,6 +370,10 @@ class Session:
         self.note("100 hits")
         finish = self.wait_window("^Finish$", timeout=30)
         self.check_titles_back(top, bottom, titles)
+        # Place 1, no misses; the record shown is the one stored (checked with the files).
+        self.expect_text("Finish", "  1\n", control=1038)
+        self.expect_text("Finish", "    0\n", control=1041)
+        self.shown_record = int(self.window_text("Finish", 1039))
         self.screenshot("finish")
         self.activate(finish)
         self.key("Return")
@@ -382,8 +407,8 @@ class Session:
             raise Failure("dat/0.dat has %d bytes" % len(book))
         record, misses = struct.unpack("<ii", book[52:60])
         # 100 keys typed one at a time, each waited for: at least a second, well under ten minutes.
-        if not 100 <= record <= 60000:
-            raise Failure("the stored record %d is not a run's time" % record)
+        if record != self.shown_record or not 100 <= record <= 60000:
+            raise Failure("the stored record %d is not the run's time %d shown by Finish" % (record, self.shown_record))
         expected = bytearray(372)
         expected[0:7] = b"Record\0"
         expected[52:60] = struct.pack("<ii", record, 0)
