@@ -113,7 +113,7 @@ bool ToInt(const std::string& word, long long& value) {
 
 class LineParser {
  public:
-  LineParser(const Words& words, int line) : words_(words), line_(line) {}
+  explicit LineParser(const Words& words) : words_(words) {}
 
   std::size_t at = 1;  // the next word to read; word 0 is the command
   std::string error;
@@ -171,7 +171,6 @@ class LineParser {
     }
     return Int(-32768, 32767, place.x, "x") && Int(-32768, 32767, place.y, "y");
   }
-  const std::string& Word(std::size_t i) const { return words_[i]; }
 
  private:
   static bool ToIntProbe(const std::string& word) {
@@ -179,7 +178,6 @@ class LineParser {
     return ToInt(word, ignored);
   }
   const Words& words_;
-  int line_;
 };
 
 // Virtual-key codes by name; a letter or digit stands for itself.
@@ -398,7 +396,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
     if (words.size() == 0) continue;
     if (words.quoted[0]) return fail(index, "a line begins with a command, not a quote");
     const std::string& command = words[0];
-    LineParser p(words, static_cast<int>(index) + 1);
+    LineParser p(words);
     Step step;
     step.line = static_cast<int>(index) + 1;
     step.source = EchoOf(line);
