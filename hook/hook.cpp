@@ -55,6 +55,7 @@ LRESULT CALLBACK KeyboardProc(int code, WPARAM wParam, LPARAM lParam) {
   }
   if (IsChordModifier(vk) || ChordModifierHeld() || (event->flags & LLKHF_ALTDOWN) != 0 ||
       Hook.target == nullptr) {
+    Hook.swallowed[vk] = false;  // the application saw this press, so it gets the release too
     return CallNextHookEx(nullptr, code, wParam, lParam);
   }
 
