@@ -169,6 +169,16 @@ bool OpenOthers() {
   return true;
 }
 
+void CloseOthers() {
+  Desktop& d = X();
+  if (d.xdisplay == nullptr) return;
+  // Every request taken and every answer read before the connection goes: a connection closed
+  // with unread answers can lose the requests the server had not read yet.
+  XSync(d.xdisplay, False);
+  XCloseDisplay(d.xdisplay);
+  d.xdisplay = nullptr;
+}
+
 }  // namespace x11
 
 namespace plat {
@@ -239,6 +249,9 @@ bool WriteWindowTitle(Window window, const char* title) {
   if (record->originalRead && text == record->originalCp932) {
     WriteProperty(record->xid, d.atomNetWmName, record->netName);
     WriteProperty(record->xid, XA_WM_NAME, record->wmName);
+    // The title given back must arrive even when the program ends right after: wait until the
+    // server has taken it (and answered any error of a window closed meanwhile).
+    XSync(d.xdisplay, False);
   } else {
     const std::string utf8 = Cp932ToUtf8(text);
     XChangeProperty(d.xdisplay, record->xid, d.atomNetWmName, d.atomUtf8, 8, PropModeReplace,

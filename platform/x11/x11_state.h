@@ -115,6 +115,7 @@ void InstallDialogStyle();
 
 // Xlib side.
 bool OpenOthers();
+void CloseOthers();  // at the end of the program
 void ReleaseKeyboardGrab();
 void ReapplyKeyboardGrab();
 bool StartKeySource();  // RECORD and our connection's event drain; false without RECORD

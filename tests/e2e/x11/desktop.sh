@@ -45,7 +45,8 @@ start_desktop() {
 }
 
 # start_terminal TITLE GEOMETRY SINKFILE: an xterm whose input goes byte by byte into SINKFILE,
-# so that a test can tell whether keys reached it. Its client window id in TERMINAL_WINDOW.
+# so that a test can tell whether keys reached it. Its client window id in TERMINAL_WINDOW, its
+# process in TERMINAL_PID.
 start_terminal() {
   local title=$1 geometry=$2 sink=$3
   : >"$sink"
@@ -53,6 +54,7 @@ start_terminal() {
     -e sh -c "stty raw -echo; exec cat >'$sink'" >>"$DESKTOP_WORK/xterm.log" 2>&1 &
   DESKTOP_PIDS+=($!)
   local pid=$!
+  TERMINAL_PID=$pid
   wait_until 20 "the terminal \"$title\"" sh -c "xdotool search --all --onlyvisible --pid $pid | grep -q ."
   # The client window: the one of the process that carries WM_STATE (the window manager set it).
   local id

@@ -44,12 +44,21 @@ TOP_ICON="62 104"
 BOTTOM_ICON="125 104"
 PLAYER_SPOT="252 40"
 
+step "no X11 display: a clear message and exit status 2"
+set +e
+NO_X=$(cd "$PLAY" && env -u DISPLAY WAYLAND_DISPLAY=wayland-0 "$PROGRAM" 2>&1)
+NO_X_STATUS=$?
+set -e
+check test "$NO_X_STATUS" -eq 2
+case "$NO_X" in *Wayland*X11*) ;; *) fail "unclear message without X11: $NO_X" ;; esac
+
 step "desktop: Xvfb, openbox and two terminals"
 start_desktop "$WORK/desktop" || fail "no desktop"
 # The top window's title needs code page 932's extensions (①) and has a character outside it:
 # it is read as '?' yet must come back exactly, property type and all.
 start_terminal $'上の端末 \xe2\x91\xa0 \xf0\x9f\x98\x80' 70x8+420+120 "$WORK/top.keys" || fail "no top terminal"
 TOP=$TERMINAL_WINDOW
+TOP_PID=$TERMINAL_PID
 start_terminal "Bottom Term" 70x8+420+420 "$WORK/bottom.keys" || fail "no bottom terminal"
 BOTTOM=$TERMINAL_WINDOW
 TOP_BEFORE=$(title_properties "$TOP")
@@ -158,5 +167,29 @@ check test "$(title_properties "$BOTTOM")" = "$BOTTOM_BEFORE"
 xdotool windowactivate --sync "$BOTTOM"
 xdotool type --delay 20 ok
 wait_until 10 "keys in the terminal" grep -q ok "$WORK/bottom.keys" || fail "the keyboard stays grabbed after the program ended"
+
+step "a captured window closed in the middle of a run"
+start_brimet "$PROGRAM" "$PLAY" || fail "brimet did not start again"
+MAIN=$BRIMET_WINDOW
+drag $(screen_point "$MAIN" $TOP_ICON) $(title_bar_point "$TOP")
+wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the TopWindow"
+xdotool key Return
+wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
+drag $(screen_point "$MAIN" $BOTTOM_ICON) $(title_bar_point "$BOTTOM")
+wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the BottomWindow"
+xdotool key Return
+wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
+xdotool windowactivate --sync "$MAIN"
+xdotool key Return
+wait_until 10 "the run" sh -c "xprop -id $BOTTOM _NET_WM_NAME | grep -q 'push any key'" || fail "the third run did not start"
+kill "$TOP_PID"
+wait_until 10 "the top terminal to close" sh -c "! xwininfo -id $TOP"
+xdotool key space  # on to the countdown and the words, written to a window that is gone
+wait_until 10 "the words" sh -c "xprop -id $BOTTOM _NET_WM_NAME | grep -q 'Hit:'" || fail "the run stopped with its window"
+kill -0 "$BRIMET_PID" || fail "brimet ended when a captured window closed"
+xdotool key Escape
+wait_brimet_exit 20 || fail "brimet did not end on Escape"
+check test "$BRIMET_STATUS" -eq 0
+check test "$(title_properties "$BOTTOM")" = "$BOTTOM_BEFORE"
 
 log "all end-to-end checks passed"
