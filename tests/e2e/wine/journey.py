@@ -345,7 +345,7 @@ class Session:
             hits, keys = state
             if not keys:
                 raise Failure("no keys to type in %r" % self.title(bottom))
-            if hits >= 10 and not shot_taken:
+            if hits >= 60 and not shot_taken:
                 self.screenshot("run")
                 shot_taken = True
             if hits == 90 and not saved:
