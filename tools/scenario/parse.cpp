@@ -14,6 +14,7 @@ namespace scenario {
 namespace {
 
 constexpr std::string_view kTranscriptMarker = "=== transcript";
+constexpr long long kMostMillis = 3'600'000;
 
 struct Words {
   std::vector<std::string> text;
@@ -142,6 +143,14 @@ class LineParser {
   bool Unsigned(unsigned& value, const char* what) {
     long long wide = 0;
     if (!Int(0, 0xFFFFFFFFll, wide, what)) return false;
+    value = static_cast<unsigned>(wide);
+    return true;
+  }
+  // A span of desktop time: at most an hour, since a run's timer ticks every few milliseconds
+  // and every tick is played through.
+  bool Millis(unsigned& value) {
+    long long wide = 0;
+    if (!Int(0, kMostMillis, wide, "milliseconds (at most 3600000)")) return false;
     value = static_cast<unsigned>(wide);
     return true;
   }
@@ -287,7 +296,7 @@ bool DialogActions(LineParser& p, const Words& words, Step& step) {
       step.actions.push_back(sim::Escape());
     } else if (verb == "wait") {
       unsigned ms = 0;
-      if (!p.Unsigned(ms, "milliseconds")) return false;
+      if (!p.Millis(ms)) return false;
       step.actions.push_back(sim::Wait(ms));
     } else {
       return p.Fail("unknown dialog action \"" + verb + "\"");
@@ -538,17 +547,17 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
       ok = p.Name(name, "a key") && (KeyCode(name, step.vk) || p.Fail("unknown key \"" + name + "\""));
       if (ok && step.kind == StepKind::Hold) {
         ok = p.Int(1, 10000, step.count, "a press count");
-        if (ok && p.Keyword("every")) ok = p.Unsigned(step.ms, "milliseconds");
+        if (ok && p.Keyword("every")) ok = p.Millis(step.ms);
       }
       ok = ok && p.Done();
     } else if (command == "wait") {
       step.kind = StepKind::Wait;
-      ok = p.Unsigned(step.ms, "milliseconds") && p.Done();
+      ok = p.Millis(step.ms) && p.Done();
     } else if (command == "wait-title") {
       step.kind = StepKind::WaitTitle;
       step.ms = 60'000;
       ok = p.Name(step.window, "a window") && p.Quoted(step.text, "the text");
-      if (ok && p.Keyword("within")) ok = p.Unsigned(step.ms, "milliseconds");
+      if (ok && p.Keyword("within")) ok = p.Millis(step.ms);
       ok = ok && p.Done();
     } else if (command == "type") {
       step.kind = StepKind::Type;
@@ -557,7 +566,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
       ok = p.Name(step.window, "a window");
       while (ok && p.More()) {
         if (p.Keyword("every")) {
-          ok = p.Unsigned(step.ms, "milliseconds");
+          ok = p.Millis(step.ms);
           if (ok && step.ms == 0) ok = p.Fail("a typist needs at least 1 ms between keys");
         } else {
           ok = p.Int(0, 100000, step.count, "a key count or \"every\"");
@@ -572,7 +581,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
         step.result = answer == "ok" ? plat::kIdOk : answer == "yes" ? plat::kIdYes : answer == "no" ? plat::kIdNo : 0;
         if (step.result == 0) ok = p.Fail("expected ok, yes or no");
       }
-      if (ok && p.Keyword("after")) ok = p.Unsigned(step.ms, "milliseconds");
+      if (ok && p.Keyword("after")) ok = p.Millis(step.ms);
       ok = ok && p.Done();
     } else if (command == "dialog") {
       step.kind = StepKind::Dialog;
