@@ -85,24 +85,28 @@ class Session:
                                                   result.stderr.decode(errors="replace")))
         return result.stdout.decode("utf-8", errors="replace")
 
+    def stop(self, process):
+        if process.poll() is not None:
+            return
+        process.terminate()
+        try:
+            process.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            process.kill()
+            process.wait(timeout=10)
+
     def stop_all(self):
-        # Wine programs first, then wineserver, then the X clients, then the X server.
+        # The Wine programs, then wineserver, then the window manager, then the X server.
         for name, process in reversed(self.processes):
-            if name == "xvfb" or process.poll() is not None:
-                continue
-            process.terminate()
-            try:
-                process.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                process.kill()
-                process.wait(timeout=10)
+            if name not in ("xvfb", "openbox"):
+                self.stop(process)
         if self.env is not None and os.path.isdir(self.prefix):
             subprocess.run([os.path.join(WINE_DIR, "wineserver"), "-k"], env=self.env, check=False,
                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=30)
-        for name, process in self.processes:
-            if name == "xvfb" and process.poll() is None:
-                process.terminate()
-                process.wait(timeout=10)
+        for name in ("openbox", "xvfb"):
+            for started, process in self.processes:
+                if started == name:
+                    self.stop(process)
 
     # -- waiting ------------------------------------------------------------------------------
 
