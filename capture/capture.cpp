@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "app/status.h"
+#include "game/tick_clock.h"
 
 CaptureState Capture{};
 
@@ -39,9 +40,13 @@ void OnLButtonUp(plat::Window window, int x, int y, unsigned) {
   const plat::Point client{x, y};
   // Inside means anywhere on the main window, its frame included: it can never be a target.
   const bool inside = plat::GetWindowRect(window).Contains(plat::ClientToScreen(window, client));
-  if (Capture.draggingTop != 0 && !inside) {
+  // Enter can start a run while an icon is still held. A window captured then would save the
+  // game's own title as its title and get that back at the end instead of its own, so a drag
+  // that ends during a run captures nothing.
+  const bool capturing = !inside && Flags.GameActive == 0;
+  if (Capture.draggingTop != 0 && capturing) {
     CaptureWindowAt(window, CaptureRole::Top, client);
-  } else if (Capture.draggingBottom != 0 && !inside) {
+  } else if (Capture.draggingBottom != 0 && capturing) {
     CaptureWindowAt(window, CaptureRole::Bottom, client);
   }
   // The drag flags are cleared only after any box of the capture has been closed.

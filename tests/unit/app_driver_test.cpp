@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/menu.h"
+#include "capture/capture.h"
 #include "app_fixture.h"
 #include "game/driver.h"
 #include "game/phases.h"
@@ -165,6 +166,31 @@ TEST_F(AppDriver, EnterDuringARunIsSilentAndStartsNothingNew) {
   EXPECT_EQ(CheckStart(), 1024);
   EXPECT_EQ(sim::Transcript(sim::kBoxes | sim::kTimers | sim::kHook | sim::kWindows), std::vector<std::string>{});
   EXPECT_EQ(Flags.PendingKey, 0) << "Enter never reaches the mailbox";
+}
+
+TEST_F(AppDriver, AnIconReleasedDuringARunCapturesNothingAndEveryTitleComesBack) {
+  MakeWords();
+  MakePlayer();
+  Open();
+  CaptureBoth();
+  plat::Window third = sim::AddWindow("notes", {400, 800, 900, 950});
+  // The TopWindow icon is held while Enter starts the run, and released over a third window.
+  sim::MovePointer(OnMain(60, 100));
+  sim::PressButton();
+  sim::Settle();
+  Tap(plat::kVkReturn);
+  ASSERT_TRUE(RunStarted());
+  sim::Advance(500);
+  sim::MovePointer({600, 850});
+  sim::ReleaseButton();
+  sim::Settle();
+  EXPECT_EQ(Capture.topWindow, top) << "the run's TopWindow stays captured";
+  EXPECT_EQ(Capture.draggingTop, 0);
+  EXPECT_EQ(sim::Boxes().size(), 2u) << "no confirmation during a run";
+  EXPECT_EQ(sim::TitleOf(third), "notes") << "the third window was never written";
+  Tap(plat::kVkEscape);
+  EXPECT_EQ(sim::TitleOf(top), "editor");
+  EXPECT_EQ(sim::TitleOf(bottom), "xterm");
 }
 
 TEST_F(AppDriver, ResultOpensItsDialogOnlyForASelectedPlayer) {
