@@ -1,5 +1,5 @@
-// Window capture by dragging a capture icon onto another window: the confirmation and error
-// texts byte for byte, what each release keeps, and the titles given back.
+// Window capture by dragging a capture icon of the main window onto another window: the
+// confirmation and error texts byte for byte, what each release keeps, and the titles given back.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -7,23 +7,20 @@
 #include <vector>
 
 #include "app/status.h"
+#include "run_fixture.h"
 #include "sim_fixture.h"
 
 namespace {
 
-class CaptureTest : public SimTest {
+// The program's main window, with neither words nor players: nothing but capture can happen.
+class CaptureTest : public RunTest {
  protected:
   void SetUp() override {
-    SimTest::SetUp();
-    stand_in::ResetGame({});
-    main = OpenMainWindow();
+    RunTest::SetUp();
+    main = Open();
     abc = sim::AddWindow("ABC", {400, 0, 800, 300});
     untitled = sim::AddWindow("", {400, 400, 800, 700});
     sim::ClearTranscript();
-  }
-  // Drags the TopWindow or BottomWindow icon from the middle of its square to `to`.
-  static void DragIcon(CaptureRole role, plat::Point to) {
-    sim::Drag(OnMain(role == CaptureRole::Top ? 60 : 120, 100), to);
   }
   static std::string Confirmation(const char* title, const char* role) {
     return sim::ToCp932(std::string("[ ") + title + " ]\n\nこのウィンドウを " + role + " に設定します");

@@ -1,26 +1,32 @@
 // Keys of a run as a player gives them: through the keyboard hook to the hidden main window,
-// into the one-key mailbox, and matched by the next Play step.
+// into the one-key mailbox, and matched by the next Play step. Runs of the whole program,
+// started with Enter after the two windows were captured.
 #include <gtest/gtest.h>
 
 #include <cstdio>
 #include <string>
 #include <vector>
 
-#include "sim_fixture.h"
+#include "run_fixture.h"
 
 namespace {
 
-class RunKeysTest : public SimTest {
+class RunKeysTest : public RunTest {
  protected:
   void SetUp() override {
-    SimTest::SetUp();
-    main = OpenMainWindow();
+    RunTest::SetUp();
+    OpenAndStart();
+  }
+  // The program opened on the desktop as it is, windows "Top" and "Bottom" captured, and a
+  // run started with Enter.
+  void OpenAndStart() {
+    OpenWithWordsAndPlayer();
     top = sim::AddWindow("Top", {400, 0, 800, 100});
     bottom = sim::AddWindow("Bottom", {400, 200, 800, 300});
-    stand_in::ResetGame({{"\x93\xFA\x96\x7B", "NIHON"}});  // 日本
-    Capture.topWindow = top;
-    Capture.bottomWindow = bottom;
-    stand_in::StartRun(main);
+    CaptureAt({600, 50}, {600, 250});
+    ASSERT_EQ(Capture.topWindow, top);
+    ASSERT_EQ(Capture.bottomWindow, bottom);
+    ASSERT_TRUE(StartWithEnter());
   }
   // One tick of the run's 3 ms timer.
   static void Tick() { sim::Advance(3); }
@@ -29,18 +35,15 @@ class RunKeysTest : public SimTest {
     sim::TapKey('A');
     ASSERT_TRUE(sim::AdvanceUntil([] { return GameRun.GamePhase == kPhasePlay; }, 10'000));
   }
-  plat::Window main = nullptr;
-  plat::Window top = nullptr;
-  plat::Window bottom = nullptr;
 };
 
 struct KeyEvent {
   enum Kind { Tap, Press, Release, Tick } kind;
   int key = 0;
 };
-KeyEvent Tap(int key) { return {KeyEvent::Tap, key}; }
-KeyEvent Press(int key) { return {KeyEvent::Press, key}; }
-KeyEvent Release(int key) { return {KeyEvent::Release, key}; }
+KeyEvent KeyTap(int key) { return {KeyEvent::Tap, key}; }
+KeyEvent KeyPress(int key) { return {KeyEvent::Press, key}; }
+KeyEvent KeyRelease(int key) { return {KeyEvent::Release, key}; }
 const KeyEvent kTick{KeyEvent::Tick};
 
 TEST_F(RunKeysTest, KeysDuringPlay) {
@@ -51,31 +54,30 @@ TEST_F(RunKeysTest, KeysDuringPlay) {
     int misses;
     const char* keysLeft;
   } cases[] = {
-      {"a hit", {Tap('N'), kTick}, 1, 0, "IHON"},
-      {"a miss leaves the position", {Tap('X'), kTick}, 0, 1, "NIHON"},
-      {"Shift is a key press, and a miss", {Tap(plat::kVkShift), kTick}, 0, 1, "NIHON"},
-      {"two keys between ticks: only the later counts", {Tap(plat::kVkShift), Tap('N'), kTick}, 1, 0, "IHON"},
-      {"two keys between ticks: a later miss hides a hit", {Tap('N'), Tap('X'), kTick}, 0, 1, "NIHON"},
-      {"a held key counts once", {Press('N'), kTick, Press('N'), kTick, Press('N'), kTick}, 1, 0, "IHON"},
-      {"a release is no key press", {Press('N'), kTick, Release('N'), kTick}, 1, 0, "IHON"},
+      {"a hit", {KeyTap('N'), kTick}, 1, 0, "IHON"},
+      {"a miss leaves the position", {KeyTap('X'), kTick}, 0, 1, "NIHON"},
+      {"Shift is a key press, and a miss", {KeyTap(plat::kVkShift), kTick}, 0, 1, "NIHON"},
+      {"two keys between ticks: only the later counts", {KeyTap(plat::kVkShift), KeyTap('N'), kTick}, 1, 0, "IHON"},
+      {"two keys between ticks: a later miss hides a hit", {KeyTap('N'), KeyTap('X'), kTick}, 0, 1, "NIHON"},
+      {"a held key counts once", {KeyPress('N'), kTick, KeyPress('N'), kTick, KeyPress('N'), kTick}, 1, 0, "IHON"},
+      {"a release is no key press", {KeyPress('N'), kTick, KeyRelease('N'), kTick}, 1, 0, "IHON"},
       {"ticks without keys change nothing", {kTick, kTick}, 0, 0, "NIHON"},
-      {"misses never lower the hits", {Tap('N'), kTick, Tap('X'), kTick, Tap('X'), kTick, Tap('I'), kTick}, 2, 2,
+      {"misses never lower the hits", {KeyTap('N'), kTick, KeyTap('X'), kTick, KeyTap('X'), kTick, KeyTap('I'), kTick}, 2, 2,
        "HON"},
       {"a finished word shows its last key for one step",
-       {Tap('N'), kTick, Tap('I'), kTick, Tap('H'), kTick, Tap('O'), kTick, Tap('N'), kTick}, 5, 0, "N"},
+       {KeyTap('N'), kTick, KeyTap('I'), kTick, KeyTap('H'), kTick, KeyTap('O'), kTick, KeyTap('N'), kTick}, 5, 0, "N"},
       {"then the next word is drawn",
-       {Tap('N'), kTick, Tap('I'), kTick, Tap('H'), kTick, Tap('O'), kTick, Tap('N'), kTick, kTick}, 5, 0, "NIHON"},
-      {"arrow keys are never typed", {Tap(plat::kVkUp), Tap(plat::kVkLeft), kTick}, 0, 0, "NIHON"},
+       {KeyTap('N'), kTick, KeyTap('I'), kTick, KeyTap('H'), kTick, KeyTap('O'), kTick, KeyTap('N'), kTick, kTick}, 5, 0, "NIHON"},
+      {"arrow keys are never typed", {KeyTap(plat::kVkUp), KeyTap(plat::kVkLeft), kTick}, 0, 0, "NIHON"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    stand_in::EndRun(main);
-    stand_in::ResetGame({{"\x93\xFA\x96\x7B", "NIHON"}});
-    Capture.topWindow = top;
-    Capture.bottomWindow = bottom;
-    stand_in::StartRun(main);
-    sim::ReleaseKey('N');  // a key held by the case before
-    ToPlay();
+    // Each case on a desktop and a program of its own (no key held, no run left over).
+    sim::Reset();
+    ResetProgramState();
+    ASSERT_NO_FATAL_FAILURE(OpenAndStart());
+    ASSERT_FALSE(sim::IsKeyDown('N'));
+    ASSERT_NO_FATAL_FAILURE(ToPlay());
     Tick();  // the first Play step draws the word
     for (const KeyEvent& event : c.events) {
       switch (event.kind) {
@@ -135,7 +137,7 @@ TEST_F(RunKeysTest, TheFocusedApplicationGetsNoneOfTheRunsKeys) {
   ToPlay();
   Tick();
   for (int i = 0; i < 20; ++i) {
-    sim::TapKey(stand_in::NextKeyToType());
+    sim::TapKey(NextKeyToType());
     sim::Advance(50);
   }
   EXPECT_EQ(GameRun.HitCount, 20);

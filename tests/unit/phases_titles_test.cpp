@@ -6,8 +6,13 @@
 #include <utility>
 #include <vector>
 
+#include "app/app.h"
+#include "capture/capture.h"
+#include "game/phases.h"
+#include "game/tick_clock.h"
+#include "game/typing_target.h"
 #include "platform/sim/sim.h"
-#include "run_stand_in.h"
+#include "words_test_folder.h"
 
 namespace {
 
@@ -17,7 +22,10 @@ class PhaseTest : public testing::Test {
     sim::Reset();
     top = sim::AddWindow("Top", {0, 0, 400, 100});
     bottom = sim::AddWindow("Bottom", {0, 200, 400, 300});
-    stand_in::ResetGame({{kNihonDisplay.c_str(), "NIHON"}});
+    ResetProgramState();
+    words.Add("nihon.txt", kNihonDisplay + "\nNIHON\n");
+    LoadFresh(words);
+    ASSERT_EQ(Words.WordLineCount, 2);
     Capture.topWindow = top;
     Capture.bottomWindow = bottom;
     ResetRunState();
@@ -31,6 +39,7 @@ class PhaseTest : public testing::Test {
   std::pair<std::string, std::string> Titles() const { return {sim::TitleOf(top), sim::TitleOf(bottom)}; }
 
   const std::string kNihonDisplay = sim::ToCp932("日本");
+  TestWordFolder words;  // the one word 日本, typed NIHON
   plat::Window top = nullptr;
   plat::Window bottom = nullptr;
 };

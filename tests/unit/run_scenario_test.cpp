@@ -1,13 +1,16 @@
-// A whole session on the simulated desktop: two windows captured by dragging the capture icons,
-// a run started as the driver starts it, a steady typist's keys through the hook, and the
-// titles of both windows from the banner to their own titles given back.
+// A whole session of the program on the simulated desktop: two windows captured by dragging the
+// capture icons, a run started with Enter, a steady typist's keys through the hook, and the
+// titles of both windows from the banner to their own titles given back before "Finish".
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "resources/dialog_templates.h"
+#include "run_fixture.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -42,11 +45,10 @@ std::vector<std::string> HitLines() {
   return lines;
 }
 
-class RunScenario : public SimTest {};
+class RunScenario : public RunTest {};
 
 TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
-  stand_in::ResetGame({{"\x93\xFA\x96\x7B", "NIHON"}});  // 日本
-  plat::Window main = OpenMainWindow();
+  plat::Window main = OpenWithWordsAndPlayer();  // the one word 日本, typed NIHON
   const std::string memoTitle = sim::ToCp932("メモ帳 - memo.txt");
   plat::Window memo = sim::AddWindow(memoTitle, {400, 0, 900, 300});
   plat::Window xterm = sim::AddWindow("xterm", {400, 400, 900, 700});
@@ -73,10 +75,11 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
   ASSERT_EQ(Capture.topWindow, memo);
   ASSERT_EQ(Capture.bottomWindow, xterm);
 
-  // The run: started as Enter starts it, a key after two seconds of the banner, then a steady
-  // typist at one key every 150 ms who slips twice.
+  // The run: started with Enter, a key after two seconds of the banner, then a steady typist at
+  // one key every 150 ms who slips twice. "Finish" is closed with OK.
+  sim::ScriptDialog(kDialogFinish, {sim::Press(plat::kIdOk)});
   sim::ClearTranscript();
-  stand_in::StartRun(main);
+  ASSERT_TRUE(StartWithEnter());
   sim::Advance(2000);
   sim::TapKey(plat::kVkSpace);
   ASSERT_TRUE(sim::AdvanceUntil([] { return GameRun.GamePhase == kPhasePlay; }, 10'000));
@@ -85,7 +88,7 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
   int keys = 0;
   while (Flags.GameActive != 0 && keys < 200) {
     const bool slip = keys == 30 || keys == 70;
-    sim::TapKey(slip ? 'Q' : stand_in::NextKeyToType());
+    sim::TapKey(slip ? 'Q' : NextKeyToType());
     ++keys;
     sim::Advance(150);
   }
@@ -110,9 +113,13 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
   };
   ASSERT_GE(lines.size(), opening.size());
   EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + static_cast<long>(opening.size())), opening);
+  // The window is shown again only at the end of the run; "Finish" follows.
+  const auto shown = std::find(lines.begin(), lines.end(), "show main");
+  ASSERT_NE(shown, lines.end());
+  ASSERT_GE(shown - lines.begin(), static_cast<long>(opening.size()) + 5);
 
   // Play: every hit on the BottomWindow in turn, the seconds counting up on the TopWindow.
-  const std::vector<std::string> play(lines.begin() + static_cast<long>(opening.size()) - 2, lines.end() - 5);
+  const std::vector<std::string> play(lines.begin() + static_cast<long>(opening.size()) - 2, shown - 4);
   EXPECT_EQ(Only(play, "title 2 "), HitLines());
   const std::vector<std::string> seconds = Only(play, "title 1 ");
   for (std::size_t s = 0; s < seconds.size(); ++s) {
@@ -121,10 +128,18 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
     EXPECT_EQ(seconds[s], Title(1, text));
   }
 
-  // The 100th hit ends the run: both titles given back, timer and hook removed, window shown.
-  const std::vector<std::string> closing(lines.end() - 6, lines.end());
+  // The 100th hit ends the run: both titles given back, timer and hook removed, window shown;
+  // then "Finish" opens and is closed, and nothing else happens.
+  const std::vector<std::string> closing(shown - 5, shown + 1);
   EXPECT_EQ(closing, (std::vector<std::string>{Title(2, " Hit:  100   N"), Title(1, "メモ帳 - memo.txt"), Title(2, "xterm"),
                                                "timer stop 1000", "hook reset", "show main"}));
+  const std::vector<std::string> finish(shown + 1, lines.end());
+  ASSERT_FALSE(finish.empty());
+  EXPECT_EQ(finish.front(), "dialog 138 \"Finish\" open");
+  EXPECT_EQ(finish.back(), "dialog 138 end 1");
+  EXPECT_EQ(Only(finish, "dialog ").size() + Only(finish, "control ").size() + Only(finish, "user ").size(),
+            finish.size())
+      << "after the window is shown, only \"Finish\" and what is done in it";
   EXPECT_EQ(sim::TitleOf(memo), memoTitle);
   EXPECT_EQ(sim::TitleOf(xterm), "xterm");
 
@@ -145,18 +160,16 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
 }
 
 TEST_F(RunScenario, ClosingDuringARunGivesBothTitlesBack) {
-  stand_in::ResetGame({{"\x93\xFA\x96\x7B", "NIHON"}});
-  plat::Window main = OpenMainWindow();
+  OpenWithWordsAndPlayer();
   plat::Window a = sim::AddWindow("A", {400, 0, 900, 300});
   plat::Window b = sim::AddWindow("B", {400, 400, 900, 700});
-  sim::AnswerBox(plat::kIdOk);
-  sim::AnswerBox(plat::kIdOk);
-  sim::Drag(OnMain(60, 100), {600, 10});
-  sim::Drag(OnMain(120, 100), {600, 450});
-  stand_in::StartRun(main);
+  CaptureAt({600, 10}, {600, 450});
+  ASSERT_TRUE(StartWithEnter());
   sim::Advance(500);
   ASSERT_EQ(sim::TitleOf(a), " T i m e  A t t a c k");
-  plat::SendToWindow(main, plat::kWmClose, 0, 0);  // what Escape does
+  sim::ClearTranscript();
+  Tap(plat::kVkEscape);  // through the hook to the hidden window, which closes itself
+  EXPECT_FALSE(sim::IsOpen(sim::MainWindow()));
   EXPECT_EQ(sim::TitleOf(a), "A");
   EXPECT_EQ(sim::TitleOf(b), "B");
   EXPECT_EQ(sim::PendingQuit(), 0);

@@ -1,15 +1,17 @@
-// A fresh simulated desktop per test, its script failures reported as test failures, and the
-// main window of the driver stand-in at the top-left corner of the screen.
+// A fresh simulated desktop per test, its script failures reported as test failures, and a bare
+// main window at the top-left corner of the screen to own the dialogs and boxes under test. Runs
+// and captures use the program's own main window (app_fixture.h, run_fixture.h).
 #pragma once
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdint>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
 #include "platform/sim/sim.h"
-#include "run_stand_in.h"
 
 class SimTest : public testing::Test {
  protected:
@@ -23,14 +25,29 @@ class SimTest : public testing::Test {
     sim::SetFailureHandler(nullptr);
   }
 
-  // Creates and shows the stand-in's main window (306 by 420 at the top-left corner).
+  // Creates and shows a main window of class "brimet" (306 by 420 at the top-left corner) that
+  // only paints nothing and ends the loop when destroyed; it plays no part in any game.
   plat::Window OpenMainWindow() {
-    EXPECT_TRUE(plat::RegisterWindowClass(sim::ModuleInstance(), "brimet", stand_in::WindowProc));
+    EXPECT_TRUE(plat::RegisterWindowClass(sim::ModuleInstance(), "brimet", BareWindowProc));
     plat::Window main = plat::CreateMainWindow(sim::ModuleInstance(), "brimet", "brimet", 306, 420);
     EXPECT_NE(main, nullptr);
     plat::ShowWindow(main, true);
     sim::Settle();
     return main;
+  }
+
+  static std::intptr_t BareWindowProc(plat::Window window, unsigned message, std::uintptr_t wParam,
+                                      std::intptr_t lParam) {
+    switch (message) {
+      case plat::kWmPaint:
+        plat::EndPaint(window, plat::BeginPaint(window));
+        return 0;
+      case plat::kWmDestroy:
+        plat::PostQuitMessage(0);
+        return 0;
+      default:
+        return plat::DefaultWindowProc(window, message, wParam, lParam);
+    }
   }
 
   // A point of the main window's client area in screen coordinates.

@@ -1,44 +1,103 @@
 // Prints how honest the record of a run is on the simulated desktop: the record of many runs
-// with jittery timer ticks and a steady typist against the true duration of their Play phase,
-// and a run started long after the previous one, with and without the tick clock restarted.
+// of the whole program with jittery timer ticks and a steady typist against the true duration
+// of their Play phase, and a run started long after the previous one, with and without the
+// tick clock restarted.
+#include <stdlib.h>
+
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
+#include <fstream>
 #include <map>
+#include <string>
+#include <system_error>
 #include <vector>
 
+#include "app/app.h"
+#include "app/main_window.h"
+#include "app/menu.h"
+#include "app/status.h"
+#include "capture/capture.h"
+#include "game/driver.h"
+#include "game/keyboard_hook.h"
+#include "game/phases.h"
+#include "game/tick_clock.h"
+#include "game/typing_target.h"
 #include "platform/sim/sim.h"
-#include "run_stand_in.h"
+#include "players/roster.h"
+#include "resources/dialog_templates.h"
 
 namespace {
+
+[[noreturn]] void Fail(const std::string& what) {
+  std::fprintf(stderr, "record-accuracy: %s\n", what.c_str());
+  std::exit(2);
+}
+
+// A temporary working folder holding "word" with three words (日本 NIHON, 可 KA-, word WORD)
+// and "dat"; the working directory while it lives.
+class WorkFolder {
+ public:
+  WorkFolder() {
+    previous_ = std::filesystem::current_path();
+    std::string pattern = (std::filesystem::temp_directory_path() / "brimet-accuracy-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) Fail("no temporary folder");
+    dir_ = pattern;
+    std::filesystem::current_path(dir_);
+    std::filesystem::create_directory("word");
+    std::filesystem::create_directory("dat");
+    std::ofstream("word/three.txt", std::ios::binary) << "\x93\xFA\x96\x7B\nNIHON\n\x89\xC8\nKA-\nword\nWORD\n";
+  }
+  ~WorkFolder() {
+    std::filesystem::current_path(previous_);
+    std::error_code ignored;
+    std::filesystem::remove_all(dir_, ignored);
+  }
+  WorkFolder(const WorkFolder&) = delete;
+  WorkFolder& operator=(const WorkFolder&) = delete;
+
+ private:
+  std::filesystem::path previous_;
+  std::filesystem::path dir_;
+};
 
 struct Desk {
   plat::Window main = nullptr;
 };
 
-std::intptr_t Proc(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  return stand_in::WindowProc(window, message, wParam, lParam);
-}
-
-// A fresh desktop with the main window and two captured windows; the game as at program start.
+// A fresh desktop and the program as at start-up: its main window opened as the entry point
+// opens it (the generator seeded from the desktop's clock, so from `seed`), a player "typist"
+// selected, and two windows captured by dragging the icons onto them.
 Desk OpenDesk(std::uint32_t seed, unsigned tickMin, unsigned tickMax) {
   sim::Reset(seed);
-  sim::SetFailureHandler([](const std::string& failure) {
-    std::fprintf(stderr, "desktop failure: %s\n", failure.c_str());
-    std::exit(2);
-  });
+  sim::SetFailureHandler([](const std::string& failure) { Fail("desktop failure: " + failure); });
   sim::SetTickPeriod(tickMin, tickMax);
-  stand_in::ResetGame({{"\x93\xFA\x96\x7B", "NIHON"}, {"\x89\xC8", "KA-"}, {"word", "WORD"}}, seed);
-  plat::RegisterWindowClass(sim::ModuleInstance(), "brimet", Proc);
-  Desk desk;
-  desk.main = plat::CreateMainWindow(sim::ModuleInstance(), "brimet", "brimet", 306, 420);
-  plat::ShowWindow(desk.main, true);
-  Capture.topWindow = sim::AddWindow("Top", {400, 0, 900, 300});
-  Capture.bottomWindow = sim::AddWindow("Bottom", {400, 400, 900, 700});
-  Capture.topTitleSaved = Capture.bottomTitleSaved = 1;
+  sim::SetCalendarSeconds(1'764'892'800u + seed);
+  ResetProgramState();
+  std::error_code ignored;
+  std::filesystem::remove("dat/apname.dat", ignored);
+  std::filesystem::remove("dat/0.dat", ignored);
+  if (!RegisterMainClass(sim::ModuleInstance()) || !CreateMainWindow(sim::ModuleInstance(), 1)) Fail("no main window");
   sim::Settle();
+  Desk desk;
+  desk.main = sim::MainWindow();
+  if (AddPlayer("typist") != 0) Fail("no player");
+  const plat::Window top = sim::AddWindow("Top", {400, 0, 900, 300});
+  const plat::Window bottom = sim::AddWindow("Bottom", {400, 400, 900, 700});
+  sim::AnswerBox(plat::kIdOk);
+  sim::Drag(plat::ClientToScreen(desk.main, kTopIconAt), {600, 10});
+  sim::AnswerBox(plat::kIdOk);
+  sim::Drag(plat::ClientToScreen(desk.main, kBottomIconAt), {600, 410});
+  if (Capture.topWindow != top || Capture.bottomWindow != bottom) Fail("windows not captured");
   return desk;
+}
+
+// The key a steady typist presses for the next byte to type.
+int NextKeyToType() {
+  const char next = Target.keys.Text()[0];
+  return next == '-' ? static_cast<int>(plat::kVkMinus) : static_cast<unsigned char>(next);
 }
 
 struct Outcome {
@@ -47,17 +106,23 @@ struct Outcome {
 };
 
 // One run: a key after `waitMs` of the banner, then a correct key every `keyEveryMs`.
-// `restart` false starts the run as if the tick clock carried on from the previous run.
+// `restart` true starts the run with Enter; false starts it as StartRun would if it let the
+// tick clock carry on from the previous run. "Finish" is closed with OK at the end.
 Outcome PlayRun(const Desk& desk, unsigned waitMs, unsigned keyEveryMs, bool restart = true) {
+  sim::ScriptDialog(kDialogFinish, {sim::Press(plat::kIdOk)});
   if (restart) {
-    stand_in::StartRun(desk.main);
+    sim::TapKey(plat::kVkReturn);
+    sim::Settle();
   } else {
+    Menu.LastPointer = kTimeAttackAt;
+    if (CheckStart() != kStatusOk) Fail("a run cannot start");
     InstallKeyboardHook(desk.main);
     plat::ShowWindow(desk.main, false);
     ResetRunState();
     Flags.GameActive = 1;
-    plat::StartTimer(desk.main, stand_in::kRunTimer, stand_in::kRunTimerPeriod);
+    plat::StartTimer(desk.main, kRunTimerId, kRunTimerPeriodMs);
   }
+  if (Flags.GameActive == 0) Fail("the run did not start");
   sim::Advance(waitMs);
   sim::TapKey(plat::kVkSpace);
   sim::AdvanceUntil([] { return GameRun.GamePhase == kPhasePlay; }, 60'000);
@@ -66,7 +131,7 @@ Outcome PlayRun(const Desk& desk, unsigned waitMs, unsigned keyEveryMs, bool res
   std::uint64_t lastHitAt = playFrom;
   int hits = 0;
   while (Flags.GameActive != 0) {
-    sim::TapKey(stand_in::NextKeyToType());
+    sim::TapKey(NextKeyToType());
     // The key is matched by the next tick; wait for it and note when it counted.
     sim::AdvanceUntil([&] { return GameRun.HitCount != hits || Flags.GameActive == 0; }, keyEveryMs);
     if (GameRun.HitCount != hits || Flags.GameActive == 0) {
@@ -119,6 +184,7 @@ void LongPause(bool restart, std::uint8_t carried) {
 }  // namespace
 
 int main() {
+  const WorkFolder folder;
   Batch("jittery ticks", 2, 5, 200);
   Batch("steady 3 ms ticks", 3, 3, 50);
   Batch("15-16 ms ticks of a default Windows timer", 15, 16, 50);
