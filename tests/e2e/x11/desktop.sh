@@ -174,10 +174,11 @@ key_name() {
   esac
 }
 
-# robot_typist BOTTOM_WINDOW SECONDS: plays a run from "push any key" to 100 hits, reading what
-# to type from the BottomWindow's title as a person reads it. Fails when the run stalls.
+# robot_typist BOTTOM_WINDOW SECONDS [HITS SHOT]: plays a run from "push any key" to 100 hits,
+# reading what to type from the BottomWindow's title as a person reads it; with HITS and SHOT,
+# saves a screenshot SHOT once that many hits are shown. Fails when the run stalls.
 robot_typist() {
-  local bottom=$1 limit=$2
+  local bottom=$1 limit=$2 shotAt=${3:-} shot=${4:-}
   wait_until 20 "\"push any key\" in the BottomWindow" sh -c "xprop -id $bottom _NET_WM_NAME | grep -q 'push any key'" ||
     return 1
   xdotool key space
@@ -189,6 +190,10 @@ robot_typist() {
     hits=$(printf '%s\n' "$title" | sed -n 's/.*Hit: *\([0-9]*\).*/\1/p')
     keys=$(printf '%s\n' "$title" | sed -n 's/.*Hit: *[0-9]*   \(.*\)$/\1/p')
     [ "${hits:-0}" -ge 100 ] && return 0
+    if [ -n "$shotAt" ] && [ "${hits:-0}" -ge "$shotAt" ]; then
+      screenshot "$shot"
+      shotAt=""
+    fi
     if [ "$hits" != "$last" ] && [ -n "$keys" ]; then
       xdotool key "$(key_name "${keys:0:1}")"
       last=$hits
@@ -202,4 +207,29 @@ robot_typist() {
   [ -n "$hits" ] && [ "$hits" -ge 99 ] && return 0
   log "the run stalled at ${hits:-0} hits"
   return 1
+}
+
+# The steps a player takes, as the end-to-end test and the demonstration take them.
+
+# add_player NAME: the player-select spot, "Add", the name, Enter; "更新" and the list's first
+# entry; Enter. For a roster without players.
+add_player() {
+  xdotool mousemove $(screen_point "$BRIMET_WINDOW" 252 40) click 1
+  wait_until 10 "Player Select" brimet_window_active "Player Select" || return 1
+  xdotool key Tab space
+  wait_until 10 "Add Player" brimet_window_active "Add Player" || return 1
+  xdotool type --delay 40 "$1"
+  xdotool key Return
+  wait_until 10 "Add Player to close" brimet_window_gone "Add Player" || return 1
+  xdotool key Tab Tab space Tab Tab Down Return
+  wait_until 10 "Player Select to close" brimet_window_gone "Player Select"
+}
+
+# capture ICON_X ICON_Y WINDOW: drags a capture icon (client point of the menu) onto the title
+# bar of WINDOW and confirms.
+capture() {
+  drag $(screen_point "$BRIMET_WINDOW" "$1" "$2") $(title_bar_point "$3")
+  wait_until 10 "the confirmation box" brimet_window_active "確認" || return 1
+  xdotool key Return
+  wait_until 10 "the box to close" brimet_window_gone "確認"
 }

@@ -1,0 +1,207 @@
+// brimet-x11-probe: a measuring typist for the latency benchmark (bench/x11_latency.sh). It plays
+// a run that is waiting in the BottomWindow's title: it reads the keys to type from the title,
+// injects each key with XTEST and times how long until the title shows the hit. It also takes
+// the CPU time of the given processes over the Play phase.
+//
+// Usage: brimet-x11-probe BOTTOM_WINDOW_ID BRIMET_PID WM_PID
+// Prints one "name value" line per figure.
+#include <X11/Xatom.h>
+#include <X11/Xlib.h>
+#include <X11/extensions/XTest.h>
+#include <X11/keysym.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace {
+
+using Clock = std::chrono::steady_clock;
+
+double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+
+// utime + stime of a process, in seconds.
+double CpuSeconds(long pid) {
+  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  std::string line;
+  if (!std::getline(file, line)) return 0;
+  const std::size_t close = line.rfind(')');
+  if (close == std::string::npos) return 0;
+  std::istringstream rest(line.substr(close + 2));
+  std::string field;
+  unsigned long utime = 0, stime = 0;
+  for (int index = 3; rest >> field; ++index) {
+    if (index == 14) utime = std::stoul(field);
+    if (index == 15) {
+      stime = std::stoul(field);
+      break;
+    }
+  }
+  return static_cast<double>(utime + stime) / static_cast<double>(sysconf(_SC_CLK_TCK));
+}
+
+struct Probe {
+  Display* display = nullptr;
+  Window bottom = 0;
+  Atom netName = None;
+  Atom utf8 = None;
+};
+
+std::string Title(const Probe& probe) {
+  Atom type = None;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  std::string title;
+  if (XGetWindowProperty(probe.display, probe.bottom, probe.netName, 0, 4096, False, AnyPropertyType, &type, &format,
+                         &count, &after, &data) == Success &&
+      data != nullptr) {
+    title.assign(reinterpret_cast<const char*>(data), count);
+  }
+  if (data != nullptr) XFree(data);
+  return title;
+}
+
+// "Hit:%5d   KEYS": false when the title is not a Play title.
+bool ParsePlay(const std::string& title, int& hits, std::string& keys) {
+  const std::size_t at = title.find("Hit:");
+  if (at == std::string::npos) return false;
+  std::size_t digits = at + 4;
+  while (digits < title.size() && title[digits] == ' ') ++digits;
+  hits = std::atoi(title.c_str() + digits);
+  while (digits < title.size() && title[digits] >= '0' && title[digits] <= '9') ++digits;
+  const std::size_t gap = title.find("   ", digits);
+  keys = gap == std::string::npos ? std::string() : title.substr(gap + 3);
+  return true;
+}
+
+// Waits for the next change of the BottomWindow's title, at most `limitMs`.
+bool WaitTitleChange(Probe& probe, int limitMs) {
+  const Clock::time_point deadline = Clock::now() + std::chrono::milliseconds(limitMs);
+  for (;;) {
+    while (XPending(probe.display) > 0) {
+      XEvent event;
+      XNextEvent(probe.display, &event);
+      if (event.type == PropertyNotify && event.xproperty.atom == probe.netName) return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now()).count();
+    if (left <= 0) return false;
+    pollfd fd{ConnectionNumber(probe.display), POLLIN, 0};
+    poll(&fd, 1, static_cast<int>(std::min<long long>(left, 50)));
+  }
+}
+
+KeySym KeySymOf(char c) {
+  if (c >= 'A' && c <= 'Z') return XK_a + (c - 'A');
+  if (c >= '0' && c <= '9') return XK_0 + (c - '0');
+  if (c == '-') return XK_minus;
+  return XK_space;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (argc != 4) {
+    std::fprintf(stderr, "usage: brimet-x11-probe BOTTOM_WINDOW_ID BRIMET_PID WM_PID\n");
+    return 2;
+  }
+  Probe probe;
+  probe.display = XOpenDisplay(nullptr);
+  if (probe.display == nullptr) {
+    std::fprintf(stderr, "brimet-x11-probe: no X display\n");
+    return 2;
+  }
+  probe.bottom = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
+  const long brimetPid = std::atol(argv[2]);
+  const long wmPid = std::atol(argv[3]);
+  probe.netName = XInternAtom(probe.display, "_NET_WM_NAME", False);
+  XSelectInput(probe.display, probe.bottom, PropertyChangeMask);
+  XSync(probe.display, False);
+
+  // Through "push any key" and the countdown to the first Play title.
+  int hits = 0;
+  std::string keys;
+  const Clock::time_point waitStart = Clock::now();
+  while (Title(probe).find("push any key") == std::string::npos) {
+    if (Seconds(waitStart, Clock::now()) > 20) {
+      std::fprintf(stderr, "brimet-x11-probe: no run waiting in the window\n");
+      return 1;
+    }
+    WaitTitleChange(probe, 200);
+  }
+  const KeyCode space = XKeysymToKeycode(probe.display, XK_space);
+  XTestFakeKeyEvent(probe.display, space, True, 0);
+  XTestFakeKeyEvent(probe.display, space, False, 0);
+  XFlush(probe.display);
+  while (!ParsePlay(Title(probe), hits, keys)) {
+    if (!WaitTitleChange(probe, 10000)) {
+      std::fprintf(stderr, "brimet-x11-probe: the countdown did not end\n");
+      return 1;
+    }
+  }
+  const Clock::time_point playStart = Clock::now();
+  const double brimetCpuStart = CpuSeconds(brimetPid);
+  const double wmCpuStart = CpuSeconds(wmPid);
+
+  std::vector<double> latencies;
+  Clock::time_point playEnd = playStart;
+  for (int guard = 0; guard < 1000; ++guard) {
+    if (!ParsePlay(Title(probe), hits, keys)) break;
+    if (keys.empty()) {  // the next word comes with the next tick
+      WaitTitleChange(probe, 1000);
+      continue;
+    }
+    const KeyCode code = XKeysymToKeycode(probe.display, KeySymOf(keys[0]));
+    const int before = hits;
+    const Clock::time_point sent = Clock::now();
+    XTestFakeKeyEvent(probe.display, code, True, 0);
+    XTestFakeKeyEvent(probe.display, code, False, 0);
+    XFlush(probe.display);
+    bool seen = false;
+    while (Seconds(sent, Clock::now()) < 2 && WaitTitleChange(probe, 2000)) {
+      const std::string title = Title(probe);
+      if (!ParsePlay(title, hits, keys) || hits > before) {
+        seen = true;
+        break;
+      }
+    }
+    if (!seen) continue;  // lost: type it again
+    const Clock::time_point shown = Clock::now();
+    latencies.push_back(Seconds(sent, shown) * 1000.0);
+    playEnd = shown;
+    if (!ParsePlay(Title(probe), hits, keys)) break;  // the 100th hit ended the run
+    // A steady typist: a key every 60 ms (1000 keys a minute), so that the CPU figures are
+    // those of a run being played, not of a burst.
+    std::this_thread::sleep_until(sent + std::chrono::milliseconds(60));
+    while (XPending(probe.display) > 0) {
+      XEvent event;
+      XNextEvent(probe.display, &event);
+    }
+  }
+  const double playSeconds = Seconds(playStart, playEnd);
+  const double brimetCpu = CpuSeconds(brimetPid) - brimetCpuStart;
+  const double wmCpu = CpuSeconds(wmPid) - wmCpuStart;
+
+  std::sort(latencies.begin(), latencies.end());
+  const auto percentile = [&](double p) {
+    if (latencies.empty()) return 0.0;
+    const std::size_t index = std::min(latencies.size() - 1, static_cast<std::size_t>(p * static_cast<double>(latencies.size())));
+    return latencies[index];
+  };
+  std::printf("keys %zu\n", latencies.size());
+  std::printf("latency_median_ms %.3f\n", percentile(0.5));
+  std::printf("latency_p99_ms %.3f\n", percentile(0.99));
+  std::printf("play_seconds %.3f\n", playSeconds);
+  std::printf("brimet_cpu_percent %.2f\n", playSeconds > 0 ? 100.0 * brimetCpu / playSeconds : 0.0);
+  std::printf("wm_cpu_percent %.2f\n", playSeconds > 0 ? 100.0 * wmCpu / playSeconds : 0.0);
+  XCloseDisplay(probe.display);
+  return 0;
+}
