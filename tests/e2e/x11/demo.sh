@@ -35,8 +35,8 @@ BOTTOM=$TERMINAL_WINDOW
 
 log "brimet starts; the robot adds itself as a player"
 start_brimet "$PROGRAM" "$GAME" || fail "brimet did not start"
-screenshot "$OUT/1-menu.png"
 add_player robot || fail "the player could not be added"
+screenshot "$OUT/1-menu.png"
 
 log "it drags TOP onto Terminal 1's title bar and BOTTOM onto Terminal 2's"
 capture 62 104 "$TOP" || fail "Terminal 1 not captured"
