@@ -76,6 +76,7 @@ struct Desktop {
   plat::Window mainWindow = nullptr;
   plat::Window captured = nullptr;
   int modalDepth = 0;
+  bool justWaited = false;  // the loop has just let GTK handle what arrived
   std::array<bool, 256> gtkKeyDown{};
 
   // Xlib connections of our own, beside GDK's: others' windows, titles and the keyboard grab.

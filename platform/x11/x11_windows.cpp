@@ -94,8 +94,12 @@ void PumpDesktop() {
 // Returns false when a quit request stops this loop.
 bool Step(bool outer, int* quitCode) {
   Desktop& d = X();
-  PumpDesktop();
   msgq::ExpireTimers(d.queue, NowMs(), TickInterval);
+  // Before a message is taken, whatever input has arrived meanwhile is queued, so that it goes
+  // before a tick or a paint. Right after a wait GTK has just done that; and when nothing
+  // waits, the wait below does it: so the desktop is asked once per tick, not three times.
+  if (!d.justWaited && msgq::HasWaiting(d.queue, CanPaint)) PumpDesktop();
+  d.justWaited = false;
   const msgq::NextMessage next = msgq::TakeNext(d.queue, CanPaint, outer);
   if (next.kind == msgq::NextKind::Quit) {
     if (quitCode != nullptr) *quitCode = next.quitCode;
@@ -116,6 +120,7 @@ bool Step(bool outer, int* quitCode) {
     source = g_timeout_add_full(G_PRIORITY_LOW, *due > now ? static_cast<guint>(*due - now) : 0, Wake, &fired, nullptr);
   }
   g_main_context_iteration(nullptr, TRUE);
+  d.justWaited = true;
   if (source != 0 && !fired) g_source_remove(source);
   return true;
 }
