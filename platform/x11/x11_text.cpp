@@ -19,8 +19,17 @@ bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (
 // `badLength(input)` bytes of it.
 std::string Convert(const char* to, const char* from, std::string_view text,
                     std::size_t (*badLength)(std::string_view rest)) {
-  static std::map<std::pair<std::string, std::string>, iconv_t> descriptors;
-  iconv_t& cd = descriptors[{to, from}];
+  // One descriptor per direction for the whole program, closed at its end.
+  struct Descriptors {
+    std::map<std::pair<std::string, std::string>, iconv_t> open;
+    ~Descriptors() {
+      for (auto& [key, cd] : open) {
+        if (cd != iconv_t{} && cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
+      }
+    }
+  };
+  static Descriptors descriptors;
+  iconv_t& cd = descriptors.open[{to, from}];
   if (cd == iconv_t{} || cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open(to, from);
   std::string out;
   if (cd == reinterpret_cast<iconv_t>(-1)) {

@@ -1,3 +1,4 @@
+# shellcheck shell=bash disable=SC2034,SC2046
 # A virtual X desktop to drive the real program on, as a person would: Xvfb, openbox, two
 # xterm windows, xdotool for the pointer and the keys, xprop for the titles. Sourced by the
 # end-to-end suite, the demonstration in scripts/play.sh and the latency benchmark.
