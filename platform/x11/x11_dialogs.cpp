@@ -133,6 +133,13 @@ void UseDialogFont(const std::string& family, int points) {
   g_object_unref(provider);
 }
 
+// A dialog's frame: a caption, and a close box where it has one; no minimise or maximise.
+void DialogFrame(GtkWindow* window, bool closeBox) {
+  gtk_widget_realize(GTK_WIDGET(window));
+  gdk_window_set_functions(gtk_widget_get_window(GTK_WIDGET(window)),
+                           GdkWMFunction(GDK_FUNC_MOVE | (closeBox ? GDK_FUNC_CLOSE : 0)));
+}
+
 void KeepInFront(GtkWindow* window, plat::Window owner) {
   GtkWindow* parent = OwnerWindow(owner);
   if (parent != nullptr) gtk_window_set_transient_for(window, parent);
@@ -196,6 +203,7 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
                      g_signal_stop_emission_by_name(dialog, "close");
                    }),
                    okBox ? &result : nullptr);
+  DialogFrame(GTK_WINDOW(box), !yesNo);
   gtk_widget_show_all(box);
   gtk_widget_grab_focus(first);
   gtk_window_present(GTK_WINDOW(box));
@@ -299,6 +307,7 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   g_signal_connect(window, "key-press-event", G_CALLBACK(OnDialogKey), dialog);
   g_signal_connect(window, "delete-event", G_CALLBACK(OnDialogDelete), dialog);
 
+  DialogFrame(GTK_WINDOW(window), layout->systemMenu);
   procedure(dialog, kWmInitDialog, 0, param);
   if (!Find(dialog)->ended) {
     gtk_widget_show_all(window);

@@ -281,6 +281,8 @@ Window CreateMainWindow(Instance, const char* className, const char* title, int 
   g_signal_connect(toplevel, "delete-event", G_CALLBACK(OnDelete), window);
   g_signal_connect(toplevel, "focus-out-event", G_CALLBACK(OnFocusOut), window);
   gtk_widget_realize(toplevel);
+  // A tool window's frame: a caption and a close box, nothing to minimise or maximise.
+  gdk_window_set_functions(gtk_widget_get_window(toplevel), GdkWMFunction(GDK_FUNC_MOVE | GDK_FUNC_CLOSE));
   made.toplevel = toplevel;
   made.area = area;
   ResizeBacking(made, width, height);
