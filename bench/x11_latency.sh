@@ -17,6 +17,7 @@ cmake --build "$BUILD" --target brimet brimet-x11-probe >/dev/null
 . tests/e2e/x11/desktop.sh
 OUT=$(mktemp -d "${TMPDIR:-/tmp}/brimet-latency.XXXXXX")
 trap 'stop_desktop; rm -rf "$OUT"' EXIT
+trap 'exit 1' INT TERM  # so that the processes started here are stopped on an interruption too
 words=$BUILD/word
 compgen -G "$words/*" >/dev/null || words=words/default
 
@@ -44,7 +45,7 @@ measure() {
   capture 125 104 "$bottom"
   xdotool windowactivate --sync "$BRIMET_WINDOW"
   xdotool key Return
-  "$BUILD/brimet-x11-probe" "$bottom" "$BRIMET_PID" "$wm" >"$OUT/$name.txt" || { echo "probe failed: $?"; cat "$OUT/$name.txt"; }
+  "$BUILD/brimet-x11-probe" "$bottom" "$BRIMET_PID" "$wm" >"$OUT/$name.txt"
   wait_until 20 "the Finish dialog" brimet_window_active Finish
   local record
   record=$(od -An -t d4 -j 52 -N 4 "$game/dat/0.dat" | tr -d ' ')
