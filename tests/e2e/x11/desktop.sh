@@ -175,21 +175,31 @@ key_name() {
   esac
 }
 
-# robot_typist BOTTOM_WINDOW SECONDS [HITS SHOT]: plays a run from "push any key" to 100 hits,
-# reading what to type from the BottomWindow's title as a person reads it; with HITS and SHOT,
-# saves a screenshot SHOT once that many hits are shown. Fails when the run stalls.
-robot_typist() {
-  local bottom=$1 limit=$2 shotAt=${3:-} shot=${4:-}
-  wait_until 20 "\"push any key\" in the BottomWindow" sh -c "xprop -id $bottom _NET_WM_NAME | grep -q 'push any key'" ||
+# The hit count and the keys still to type in a BottomWindow title of Play.
+hits_in() { printf '%s\n' "$1" | sed -n 's/.*Hit: *\([0-9]*\).*/\1/p'; }
+keys_in() { printf '%s\n' "$1" | sed -n 's/.*Hit: *[0-9]*   \(.*\)$/\1/p'; }
+
+# start_play BOTTOM_WINDOW: from "push any key" through the countdown to the first word.
+start_play() {
+  wait_until 20 "\"push any key\" in the BottomWindow" sh -c "xprop -id $1 _NET_WM_NAME | grep -q 'push any key'" ||
     return 1
   xdotool key space
-  wait_until 20 "the countdown to end" sh -c "xprop -id $bottom _NET_WM_NAME | grep -q 'Hit:'" || return 1
+  wait_until 20 "the countdown to end" sh -c "xprop -id $1 _NET_WM_NAME | grep -q 'Hit:'"
+}
+
+# robot_typist BOTTOM_WINDOW SECONDS [HITS SHOT]: plays a run to 100 hits, from "push any key"
+# or on from where Play stands, reading what to type from the BottomWindow's title as a person
+# reads it; with HITS and SHOT, saves a screenshot SHOT once that many hits are shown. Fails
+# when the run stalls.
+robot_typist() {
+  local bottom=$1 limit=$2 shotAt=${3:-} shot=${4:-}
+  case "$(title_of "$bottom")" in *Hit:*) ;; *) start_play "$bottom" || return 1 ;; esac
   local deadline=$((SECONDS + limit)) title hits keys last=-1 since=$SECONDS
   while [ "$SECONDS" -lt "$deadline" ]; do
     title=$(title_of "$bottom")
     case "$title" in *Hit:*) ;; *) break ;; esac  # the run is over: the title was given back
-    hits=$(printf '%s\n' "$title" | sed -n 's/.*Hit: *\([0-9]*\).*/\1/p')
-    keys=$(printf '%s\n' "$title" | sed -n 's/.*Hit: *[0-9]*   \(.*\)$/\1/p')
+    hits=$(hits_in "$title")
+    keys=$(keys_in "$title")
     [ "${hits:-0}" -ge 100 ] && return 0
     if [ -n "$shotAt" ] && [ "${hits:-0}" -ge "$shotAt" ]; then
       screenshot "$shot"

@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # brimet on a real X server, played as a person plays it: a refused start, a player added by
 # keyboard, both windows captured by dragging the icons onto their title bars, a whole run typed
-# from the BottomWindow's title, the "Finish" dialog, the stored files byte for byte, the titles
-# given back exactly, and a second run ended by Escape.
+# from the BottomWindow's title with a letter key held down once, the "Finish" dialog, the stored
+# files byte for byte, the titles given back exactly, a second player added and deleted after a
+# "いいえ", and a second run ended by Escape.
 # Usage: tests/e2e/x11/e2e.sh PROGRAM WORDS_DIR OUT_DIR
 set -euo pipefail
 
@@ -38,6 +39,47 @@ trap finish EXIT
 trap 'fail "interrupted"' INT TERM
 
 check() { "$@" || fail "check failed: $*"; }
+
+# The BottomWindow's title shows HITS hits and KEYS still to type.
+bottom_shows() {
+  local title
+  title=$(title_of "$BOTTOM")
+  [ "$(hits_in "$title")" = "$1" ] && [ "$(keys_in "$title")" = "$2" ]
+}
+
+# In Play: holds the next key to type down past the desktop's repeat delay, so that the game sees
+# it pressed once and then repeated, and checks that it counts as one key: one hit, one key off
+# the keys to type. (A repeat taken for a miss shows in the record file's miss count instead.)
+hold_next_key() {
+  local title hits keys
+  for _ in $(seq 50); do
+    title=$(title_of "$BOTTOM")
+    hits=$(hits_in "$title")
+    keys=$(keys_in "$title")
+    case "$keys" in [A-Z]??*) break ;; esac
+    # Not a letter with two more keys behind it: type it as it is and look at the next one.
+    xdotool key "$(key_name "${keys:0:1}")"
+    wait_until 10 "the hit" sh -c "! xprop -id $BOTTOM _NET_WM_NAME | grep -q 'Hit: *$hits '" || return 1
+  done
+  case "$keys" in [A-Z]??*) ;; *) log "no letter to hold in 50 keys"; return 1 ;; esac
+  local held rest=${keys:1}
+  held=$(key_name "${keys:0:1}")
+  log "holding $held down"
+  xdotool keydown "$held"
+  if ! wait_until 10 "the held key's hit" bottom_shows $((hits + 1)) "$rest"; then
+    xdotool keyup "$held"
+    return 1
+  fi
+  sleep 1  # the desktop repeats a held key after 660 ms, then 25 times a second
+  xdotool keyup "$held"
+  if ! bottom_shows $((hits + 1)) "$rest"; then
+    log "after the held key: $(title_of "$BOTTOM")"
+    return 1
+  fi
+  # The next key arrives after every repeat of the held one, so once it is counted they all are.
+  xdotool key "$(key_name "${rest:0:1}")"
+  wait_until 10 "the key after the held one" bottom_shows $((hits + 2)) "${rest:1}"
+}
 
 # The menu's spots in client coordinates.
 TOP_ICON="62 104"
@@ -111,7 +153,7 @@ wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no c
 xdotool key Return
 wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
 
-step "Enter starts the run; the whole run typed from the BottomWindow's title"
+step "Enter starts the run; a letter key held down counts once; the whole run typed from the BottomWindow's title"
 xdotool windowactivate --sync "$MAIN"
 xdotool key Return
 wait_until 10 "the menu to hide" sh -c "! xdotool search --all --onlyvisible --pid $BRIMET_PID --name '^brimet\$' | grep -q ." ||
@@ -121,6 +163,8 @@ wait_until 10 "the run in the TopWindow" sh -c "xprop -id $TOP _NET_WM_NAME | gr
 # Keys now go to the game only: give the focus to a terminal as a person would.
 xdotool windowactivate "$TOP" 2>/dev/null || true
 RUN_START=$SECONDS
+start_play "$BOTTOM" || fail "the run did not reach its first word"
+hold_next_key || fail "a held key did not count as one key press"
 robot_typist "$BOTTOM" 120 || fail "the run did not reach 100 hits"
 wait_until 20 "the Finish dialog" brimet_window_active Finish || fail "no Finish dialog"
 RUN_SECONDS=$((SECONDS - RUN_START + 1))
@@ -139,6 +183,9 @@ RECORD=$(od -An -t d4 -j 52 -N 4 "$PLAY/dat/0.dat" | tr -d ' ')
 log "the record: $RECORD hundredths"
 check test "$RECORD" -gt 0
 check test "$RECORD" -le $((RUN_SECONDS * 100 + 400))
+MISSES=$(od -An -t d4 -j 56 -N 4 "$PLAY/dat/0.dat" | tr -d ' ')
+# The typist types no wrong key: a miss is a repeat of the held key taken for a key press.
+[ "$MISSES" -eq 0 ] || fail "$MISSES misses stored: the held key's repeats counted"
 {
   printf 'Record\0'; head -c 45 /dev/zero
   dd if="$PLAY/dat/0.dat" bs=1 skip=52 count=4 2>/dev/null  # the record itself, checked above
@@ -148,11 +195,75 @@ check test "$RECORD" -le $((RUN_SECONDS * 100 + 400))
 } >"$WORK/0.expected"
 cmp "$WORK/0.expected" "$PLAY/dat/0.dat" || fail "dat/0.dat differs from the run"
 
-step "the keyboard belongs to the terminals again"
+step "the keyboard belongs to the terminals again; a key held down there repeats"
 xdotool windowactivate --sync "$BOTTOM"
 xdotool type --delay 20 ok
-wait_until 10 "keys in the terminal" grep -q ok "$WORK/bottom.keys" || fail "the terminal gets no keys after the run"
+xdotool keydown x
+sleep 1  # held as long as in the run
+xdotool keyup x
+xdotool key period
+wait_until 10 "keys in the terminal" grep -q 'ok.*[.]' "$WORK/bottom.keys" || fail "the terminal gets no keys after the run"
+# Otherwise the held key of the run proved nothing.
+[ "$(tr -cd x <"$WORK/bottom.keys" | wc -c)" -ge 3 ] || fail "a key held down does not repeat on this desktop"
 : >"$WORK/bottom.keys"
+
+step "a second player added and selected; Del answered いいえ changes nothing, はい empties the slot"
+xdotool mousemove $(screen_point "$MAIN" $PLAYER_SPOT) click 1
+wait_until 10 "Player Select" brimet_window_active "Player Select" || fail "no Player Select dialog"
+xdotool key Tab space  # the player list, then "Add"
+wait_until 10 "Add Player" brimet_window_active "Add Player" || fail "no Add Player dialog"
+xdotool type --delay 40 bob
+xdotool key Return
+wait_until 10 "Add Player to close" brimet_window_gone "Add Player" || fail "Add Player stays open"
+xdotool key Tab Tab space  # "Del", "更新"
+xdotool key Tab Tab Down Down  # "OK", the list: its second entry
+xdotool key Tab Tab space  # "Add", "Del"
+wait_until 10 "the question" brimet_window_active "確認" || fail "no question before deleting a player"
+xdotool key Tab Return  # "いいえ"
+wait_until 10 "the question to close" brimet_window_gone "確認" || fail "the question stays after いいえ"
+wait_until 10 "Player Select" brimet_window_active "Player Select" || fail "Player Select lost the focus"
+xdotool key space  # "Del" again
+wait_until 10 "the question" brimet_window_active "確認" || fail "no question after いいえ: the player is no longer selected"
+# The first answer has been handled in full by now.
+{
+  printf 'AllPlayerName\0'; head -c 16 /dev/zero
+  printf 'alice'; head -c 28 /dev/zero
+  printf 'bob'; head -c 30 /dev/zero
+  head -c $((8 * 33)) /dev/zero
+  printf '\0\0\0\0'  # the selected slot, 0
+} >"$WORK/apname.bob"
+cmp "$WORK/apname.bob" "$PLAY/dat/apname.dat" || fail "dat/apname.dat differs from the roster with bob added"
+[ -e "$PLAY/dat/1.dat" ] && fail "いいえ wrote a record file"
+xdotool key Return  # "はい", the default
+wait_until 10 "the question to close" brimet_window_gone "確認" || fail "the question stays after はい"
+# Slot 1 emptied by its first byte and selected, so that its record file is the one emptied.
+{
+  printf 'AllPlayerName\0'; head -c 16 /dev/zero
+  printf 'alice'; head -c 28 /dev/zero
+  printf '\0ob'; head -c 30 /dev/zero
+  head -c $((8 * 33)) /dev/zero
+  printf '\1\0\0\0'
+} >"$WORK/apname.deleted"
+wait_until 10 "the roster without bob" cmp "$WORK/apname.deleted" "$PLAY/dat/apname.dat" ||
+  fail "dat/apname.dat differs from the roster with bob deleted"
+# Ten empty rows as the record book in memory (alice's) holds them: record, misses and the first
+# byte of each date cleared, the rest of the date left.
+{
+  printf 'Record\0'; head -c 45 /dev/zero
+  head -c 9 /dev/zero
+  dd if="$PLAY/dat/0.dat" bs=1 skip=61 count=23 2>/dev/null
+  head -c $((9 * 32)) /dev/zero
+} >"$WORK/1.expected"
+wait_until 10 "the emptied record file" cmp "$WORK/1.expected" "$PLAY/dat/1.dat" ||
+  fail "dat/1.dat is not ten empty rows"
+wait_until 10 "Player Select" brimet_window_active "Player Select" || fail "Player Select lost the focus"
+xdotool key Tab Tab Tab Down Return  # "更新", "OK", the list: its first entry; OK
+wait_until 10 "Player Select to close" brimet_window_gone "Player Select" || fail "Player Select stays open"
+{
+  head -c 360 "$WORK/apname.deleted"
+  printf '\0\0\0\0'
+} >"$WORK/apname.alice"
+wait_until 10 "alice selected" cmp "$WORK/apname.alice" "$PLAY/dat/apname.dat" || fail "alice is not selected again"
 
 step "a second run, ended by Escape"
 xdotool windowactivate --sync "$MAIN"
