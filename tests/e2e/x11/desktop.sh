@@ -222,16 +222,22 @@ robot_typist() {
 
 # The steps a player takes, as the end-to-end test and the demonstration take them.
 
-# add_player NAME: the player-select spot, "Add", the name, Enter; "更新" and the list's first
-# entry; Enter. For a roster without players.
-add_player() {
+# enter_new_player NAME: the player-select spot, "Add" (the first Tab stop after the list), the
+# name, Enter. Player Select stays open with the focus on "Add".
+enter_new_player() {
   xdotool mousemove $(screen_point "$BRIMET_WINDOW" 252 40) click 1
   wait_until 10 "Player Select" brimet_window_active "Player Select" || return 1
   xdotool key Tab space
   wait_until 10 "Add Player" brimet_window_active "Add Player" || return 1
   xdotool type --delay 40 "$1"
   xdotool key Return
-  wait_until 10 "Add Player to close" brimet_window_gone "Add Player" || return 1
+  wait_until 10 "Add Player to close" brimet_window_gone "Add Player"
+}
+
+# add_player NAME: enter_new_player, then "更新" and the list's first entry; Enter. For a roster
+# without players.
+add_player() {
+  enter_new_player "$1" || return 1
   xdotool key Tab Tab space Tab Tab Down Return
   wait_until 10 "Player Select to close" brimet_window_gone "Player Select"
 }

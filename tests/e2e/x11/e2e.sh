@@ -84,7 +84,6 @@ hold_next_key() {
 # The menu's spots in client coordinates.
 TOP_ICON="62 104"
 BOTTOM_ICON="125 104"
-PLAYER_SPOT="252 40"
 
 step "no X11 display: a clear message and exit status 2"
 set +e
@@ -123,13 +122,7 @@ wait_until 10 "the Error box to close" brimet_window_gone Error || fail "the Err
 check test "$(title_of "$BOTTOM")" = "Bottom Term"
 
 step "a player added through the dialogs by keyboard"
-xdotool mousemove $(screen_point "$MAIN" $PLAYER_SPOT) click 1
-wait_until 10 "Player Select" brimet_window_active "Player Select" || fail "no Player Select dialog"
-xdotool key Tab space  # the player list, then "Add"
-wait_until 10 "Add Player" brimet_window_active "Add Player" || fail "no Add Player dialog"
-xdotool type --delay 40 alice
-xdotool key Return
-wait_until 10 "Add Player to close" brimet_window_gone "Add Player" || fail "Add Player stays open"
+enter_new_player alice || fail "alice not added through Player Select and Add Player"
 xdotool key Tab Tab space  # "Del", "更新": the list shows the new name
 xdotool key Tab Tab Down   # "OK", the list: its first entry
 xdotool key Return
@@ -208,13 +201,7 @@ wait_until 10 "keys in the terminal" grep -q 'ok.*[.]' "$WORK/bottom.keys" || fa
 : >"$WORK/bottom.keys"
 
 step "a second player added and selected; Del answered いいえ changes nothing, はい empties the slot"
-xdotool mousemove $(screen_point "$MAIN" $PLAYER_SPOT) click 1
-wait_until 10 "Player Select" brimet_window_active "Player Select" || fail "no Player Select dialog"
-xdotool key Tab space  # the player list, then "Add"
-wait_until 10 "Add Player" brimet_window_active "Add Player" || fail "no Add Player dialog"
-xdotool type --delay 40 bob
-xdotool key Return
-wait_until 10 "Add Player to close" brimet_window_gone "Add Player" || fail "Add Player stays open"
+enter_new_player bob || fail "bob not added through Player Select and Add Player"
 xdotool key Tab Tab space  # "Del", "更新"
 xdotool key Tab Tab Down Down  # "OK", the list: its second entry
 xdotool key Tab Tab space  # "Add", "Del"
