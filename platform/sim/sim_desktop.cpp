@@ -338,6 +338,17 @@ void DialogKey(plat::Window dialog, int vk, bool shift) {
   }
 }
 
+plat::Window OtherWindowAt(plat::Point screen) {
+  Desktop& d = Sim();
+  for (std::size_t i = d.windows.size(); i-- > 0;) {
+    const WindowRecord& record = d.windows[i];
+    if (record.alive && record.visible && record.kind == WindowKind::Other && record.rect.Contains(screen)) {
+      return MakeWindowHandle(i);
+    }
+  }
+  return nullptr;
+}
+
 }  // namespace detail
 
 using namespace detail;
@@ -499,18 +510,6 @@ plat::Window PointerTarget(plat::Point screen) {
   const plat::Rect client = plat::GetClientRect(main);
   const plat::Rect area{origin.x, origin.y, origin.x + client.right, origin.y + client.bottom};
   return area.Contains(screen) ? main : nullptr;
-}
-
-// The other application's window under a screen point, topmost first.
-plat::Window OtherWindowAt(plat::Point screen) {
-  Desktop& d = Sim();
-  for (std::size_t i = d.windows.size(); i-- > 0;) {
-    const WindowRecord& record = d.windows[i];
-    if (record.alive && record.visible && record.kind == WindowKind::Other && record.rect.Contains(screen)) {
-      return MakeWindowHandle(i);
-    }
-  }
-  return nullptr;
 }
 
 void PostPointer(plat::Window target, unsigned message, std::uintptr_t keyFlags) {

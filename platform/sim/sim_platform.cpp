@@ -399,16 +399,7 @@ void DrawTextAt(DrawContext context, int x, int y, const char* text, int length)
 // ---------------------------------------------------------------------------------------------
 // Other applications' windows
 
-Window WindowFromPoint(Point screen) {
-  Desktop& d = Sim();
-  for (std::size_t i = d.windows.size(); i-- > 0;) {
-    const WindowRecord& record = d.windows[i];
-    if (record.alive && record.visible && record.kind == WindowKind::Other && record.rect.Contains(screen)) {
-      return MakeWindowHandle(i);
-    }
-  }
-  return nullptr;
-}
+Window WindowFromPoint(Point screen) { return OtherWindowAt(screen); }
 
 int ReadWindowTitle(Window window, char* buffer, int capacity) {
   if (buffer == nullptr || capacity <= 0) return 0;

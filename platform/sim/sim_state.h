@@ -136,6 +136,8 @@ std::deque<FontRecord>& Fonts();
 plat::Window MakeWindowHandle(std::size_t index);
 WindowRecord* FindWindow(plat::Window window);       // null for a foreign or stale handle
 WindowRecord* FindLiveWindow(plat::Window window);   // null also once closed or destroyed
+// The other application's window under a screen point, topmost first; null when none.
+plat::Window OtherWindowAt(plat::Point screen);
 ContextRecord* FindContext(plat::DrawContext context);
 BitmapRecord* FindBitmap(plat::Bitmap bitmap);
 FontRecord* FindFont(plat::Font font);
