@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+#include "support/shift_jis.h"
 
 inline std::int32_t ReadInt32Le(const std::uint8_t* p) {
   const std::uint32_t v = static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
@@ -26,25 +27,6 @@ inline void WriteInt32Le(std::uint8_t* p, std::int32_t value) {
 inline std::string_view FieldText(const char* field, std::size_t size) {
   const void* zero = std::memchr(field, 0, size);
   return {field, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size};
-}
-
-// True when `byte` opens a two-byte Shift-JIS character (0x81-0x9F, 0xE0-0xFC).
-inline bool IsShiftJisLeadByte(unsigned char byte) {
-  return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC);
-}
-
-// The length of the longest prefix of `text` of at most `limit` bytes that does not end inside
-// a two-byte Shift-JIS character: a cut that would separate a lead byte from the byte after it
-// falls before the lead byte.
-inline std::size_t ShiftJisCutLength(std::string_view text, std::size_t limit) {
-  if (text.size() <= limit) return text.size();
-  std::size_t i = 0;
-  while (i < limit) {
-    const std::size_t width = IsShiftJisLeadByte(static_cast<unsigned char>(text[i])) ? 2 : 1;
-    if (i + width > limit) break;
-    i += width;
-  }
-  return i;
 }
 
 // Reads up to `size` bytes of file `path` over the start of `image`; bytes the file does not

@@ -4,6 +4,7 @@
 #include <cstring>
 
 #include "platform/sim/sim_state.h"
+#include "support/shift_jis.h"
 
 namespace plat {
 
@@ -21,20 +22,6 @@ std::string ColourName(Colour colour) {
   return name;
 }
 
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
-
-// The length of the longest head of `text` that fits `limit` bytes without splitting a
-// two-byte character, as the desktop's own conversion does.
-std::size_t CutWhole(std::string_view text, std::size_t limit) {
-  std::size_t length = 0;
-  while (length < text.size()) {
-    const std::size_t next =
-        IsLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size() ? 2 : 1;
-    if (length + next > limit) break;
-    length += next;
-  }
-  return length;
-}
 
 DialogState* FindDialog(Window dialog) {
   WindowRecord* record = FindLiveWindow(dialog);
@@ -406,7 +393,7 @@ int ReadWindowTitle(Window window, char* buffer, int capacity) {
   buffer[0] = '\0';
   const WindowRecord* record = FindLiveWindow(window);
   if (record == nullptr || !record->readable) return 0;
-  const std::size_t length = CutWhole(record->title, static_cast<std::size_t>(capacity - 1));
+  const std::size_t length = ShiftJisCutLength(record->title, static_cast<std::size_t>(capacity - 1));
   std::memcpy(buffer, record->title.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);

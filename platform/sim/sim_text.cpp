@@ -6,13 +6,13 @@
 #include <string>
 
 #include "platform/sim/sim.h"
+#include "support/shift_jis.h"
 
 namespace sim {
 
 namespace {
 
 // 0x81-0x9F and 0xE0-0xFC open a two-byte character.
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 // Converts `in` completely with a fresh conversion state; false when any of it does not convert.
 bool Convert(iconv_t converter, std::string_view in, std::string& out) {
@@ -61,7 +61,7 @@ std::string ShowCp932(std::string_view cp932) {
       ++i;
       continue;
     }
-    const std::size_t length = IsLeadByte(byte) && i + 1 < cp932.size() ? 2 : 1;
+    const std::size_t length = IsShiftJisLeadByte(byte) && i + 1 < cp932.size() ? 2 : 1;
     if (converter != reinterpret_cast<iconv_t>(-1) && Convert(converter, cp932.substr(i, length), out)) {
       i += length;
     } else {

@@ -1,5 +1,6 @@
 // Code page 932 <-> UTF-16 through MultiByteToWideChar / WideCharToMultiByte(932).
 #include "platform/win32/win32_text.h"
+#include "support/shift_jis.h"
 
 #include <windows.h>
 
@@ -11,7 +12,6 @@ namespace win32 {
 namespace {
 constexpr UINT kCodePage = 932;
 
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 }  // namespace
 
 std::wstring Widen(std::string_view cp932) {
@@ -53,13 +53,7 @@ std::string Narrow(std::wstring_view text) {
 int CopyWhole(const std::string& text, char* buffer, int capacity) {
   if (buffer == nullptr || capacity <= 0) return 0;
   const std::size_t limit = static_cast<std::size_t>(capacity - 1);
-  std::size_t length = 0;
-  while (length < text.size()) {
-    const std::size_t next =
-        IsLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size() ? 2 : 1;
-    if (length + next > limit) break;
-    length += next;
-  }
+  const std::size_t length = ShiftJisCutLength(text, limit);
   std::memcpy(buffer, text.data(), length);
   buffer[length] = '\0';
   return static_cast<int>(length);

@@ -5,6 +5,7 @@
 #include <cstring>
 
 #include "platform/x11/x11_state.h"
+#include "support/shift_jis.h"
 
 #include <X11/Xatom.h>
 #include <X11/Xutil.h>
@@ -225,7 +226,7 @@ int ReadWindowTitle(Window window, char* buffer, int capacity) {
   std::string utf8;
   if (!TitleUtf8(*record, utf8)) return 0;
   const std::string cp932 = Utf8ToCp932(utf8);
-  const std::size_t length = CutWhole(cp932, static_cast<std::size_t>(capacity - 1));
+  const std::size_t length = ShiftJisCutLength(cp932, static_cast<std::size_t>(capacity - 1));
   std::memcpy(buffer, cp932.data(), length);
   buffer[length] = '\0';
   if (!record->shownKnown) {

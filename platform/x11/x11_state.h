@@ -106,8 +106,6 @@ void RunModal(const std::function<bool()>& done);
 // Texts: code page 932 <-> UTF-8, '?' for what has no form on the other side.
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);
-// The longest head of `cp932` within `limit` bytes that does not split a two-byte character.
-std::size_t CutWhole(std::string_view cp932, std::size_t limit);
 
 // Fonts: the Pango family standing for a face name, and the dialog font's base units.
 std::string FamilyFor(std::string_view faceUtf8, bool proportional);

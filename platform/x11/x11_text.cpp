@@ -6,6 +6,7 @@
 #include <set>
 
 #include "platform/x11/x11_state.h"
+#include "support/shift_jis.h"
 
 #include <X11/keysym.h>
 
@@ -13,7 +14,6 @@ namespace x11 {
 
 namespace {
 
-bool IsLeadByte(unsigned char byte) { return (byte >= 0x81 && byte <= 0x9F) || (byte >= 0xE0 && byte <= 0xFC); }
 
 // Converts with one iconv descriptor, putting '?' for every input it cannot take and skipping
 // `badLength(input)` bytes of it.
@@ -68,7 +68,7 @@ std::size_t Utf8CharLength(std::string_view rest) {
 }
 
 std::size_t Cp932CharLength(std::string_view rest) {
-  return IsLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() > 1 ? 2 : 1;
+  return IsShiftJisLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() > 1 ? 2 : 1;
 }
 
 }  // namespace
@@ -76,16 +76,6 @@ std::size_t Cp932CharLength(std::string_view rest) {
 std::string Cp932ToUtf8(std::string_view cp932) { return Convert("UTF-8", "CP932", cp932, Cp932CharLength); }
 
 std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, Utf8CharLength); }
-
-std::size_t CutWhole(std::string_view text, std::size_t limit) {
-  std::size_t length = 0;
-  while (length < text.size()) {
-    const std::size_t next = IsLeadByte(static_cast<unsigned char>(text[length])) && length + 1 < text.size() ? 2 : 1;
-    if (length + next > limit) break;
-    length += next;
-  }
-  return length;
-}
 
 // ---------------------------------------------------------------------------------------------
 // Fonts

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/x11/x11_state.h"
+#include "support/shift_jis.h"
 
 namespace {
 
@@ -42,11 +43,11 @@ TEST(X11Text, ReplacesWhatHasNoForm) {
 
 TEST(X11Text, CutsWithoutSplittingACharacter) {
   const std::string text = "ab\x93\xFA\x96{";  // "ab日本": 6 bytes
-  EXPECT_EQ(x11::CutWhole(text, 6), 6u);
-  EXPECT_EQ(x11::CutWhole(text, 5), 4u);  // not through 本
-  EXPECT_EQ(x11::CutWhole(text, 3), 2u);  // not through 日
-  EXPECT_EQ(x11::CutWhole(text, 0), 0u);
-  EXPECT_EQ(x11::CutWhole("a\x82", 5), 2u);  // a lone lead byte at the end counts as one
+  EXPECT_EQ(ShiftJisCutLength(text, 6), 6u);
+  EXPECT_EQ(ShiftJisCutLength(text, 5), 4u);  // not through 本
+  EXPECT_EQ(ShiftJisCutLength(text, 3), 2u);  // not through 日
+  EXPECT_EQ(ShiftJisCutLength(text, 0), 0u);
+  EXPECT_EQ(ShiftJisCutLength("a\x82", 5), 2u);  // a lone lead byte at the end counts as one
 }
 
 TEST(X11Text, KeysymsGiveWin32VirtualKeys) {

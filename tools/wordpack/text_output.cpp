@@ -1,5 +1,6 @@
 // Hex and UTF-8 renderings of code page 932 bytes for wordpack's output.
 #include "text_output.h"
+#include "support/shift_jis.h"
 
 #include <iconv.h>
 
@@ -7,7 +8,6 @@
 
 namespace {
 
-bool IsLeadByte(unsigned char b) { return (b >= 0x81 && b <= 0x9F) || (b >= 0xE0 && b <= 0xFC); }
 bool IsTrailByte(unsigned char b) { return b >= 0x40 && b <= 0xFC && b != 0x7F; }
 
 std::string Escape(unsigned char b) {
@@ -77,7 +77,7 @@ std::string Cp932ForDisplay(std::string_view bytes) {
       continue;
     }
     std::size_t length = 0;
-    if (IsLeadByte(b) && at + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[at + 1]))) {
+    if (IsShiftJisLeadByte(b) && at + 1 < bytes.size() && IsTrailByte(static_cast<unsigned char>(bytes[at + 1]))) {
       length = 2;
     } else if (b >= 0xA1 && b <= 0xDF) {
       length = 1;  // half-width katakana

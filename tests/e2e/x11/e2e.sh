@@ -137,14 +137,8 @@ wait_until 10 "the roster file" test -s "$PLAY/dat/apname.dat" || fail "no roste
 cmp "$WORK/apname.expected" "$PLAY/dat/apname.dat" || fail "dat/apname.dat differs from what the dialogs entered"
 
 step "both windows captured by dragging the icons onto their title bars"
-drag $(screen_point "$MAIN" $TOP_ICON) $(title_bar_point "$TOP")
-wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the TopWindow"
-xdotool key Return
-wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
-drag $(screen_point "$MAIN" $BOTTOM_ICON) $(title_bar_point "$BOTTOM")
-wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the BottomWindow"
-xdotool key Return
-wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
+capture $TOP_ICON "$TOP" || fail "the TopWindow was not captured and confirmed"
+capture $BOTTOM_ICON "$BOTTOM" || fail "the BottomWindow was not captured and confirmed"
 
 step "Enter starts the run; a letter key held down counts once; the whole run typed from the BottomWindow's title"
 xdotool windowactivate --sync "$MAIN"
@@ -269,14 +263,8 @@ wait_until 10 "keys in the terminal" grep -q ok "$WORK/bottom.keys" || fail "the
 step "a captured window closed in the middle of a run"
 start_brimet "$PROGRAM" "$PLAY" || fail "brimet did not start again"
 MAIN=$BRIMET_WINDOW
-drag $(screen_point "$MAIN" $TOP_ICON) $(title_bar_point "$TOP")
-wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the TopWindow"
-xdotool key Return
-wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
-drag $(screen_point "$MAIN" $BOTTOM_ICON) $(title_bar_point "$BOTTOM")
-wait_until 10 "the confirmation box" brimet_window_active "確認" || fail "no confirmation for the BottomWindow"
-xdotool key Return
-wait_until 10 "the box to close" brimet_window_gone "確認" || fail "the confirmation stays"
+capture $TOP_ICON "$TOP" || fail "the TopWindow was not captured and confirmed"
+capture $BOTTOM_ICON "$BOTTOM" || fail "the BottomWindow was not captured and confirmed"
 xdotool windowactivate --sync "$MAIN"
 xdotool key Return
 wait_until 10 "the run" sh -c "xprop -id $BOTTOM _NET_WM_NAME | grep -q 'push any key'" || fail "the third run did not start"
