@@ -26,10 +26,8 @@ void ResetProgramState() {
   ResetCapture();
   ResetWordLibrary();
   Indent = TitleIndent{};
-  Target.display.Assign("", 0);
-  Target.keys.Assign("", 0);
-  Target.typed = 0;
-  Target.keyCount = 0;
+  Spelling = SpellingMode::kRomaji;
+  ResetTypingTarget(Target);
   Roster = RosterFile{};
   RecordBook = RecordFile{};
   Random.index = kRandomNeverSeeded;

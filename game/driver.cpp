@@ -101,7 +101,7 @@ void OnKeyDown(plat::Window window, int code, bool, int, unsigned keyFlags) {
       return;
     default:
       if ((keyFlags & kRepeatFlag) != 0) return;  // an automatic repeat of a held key
-      if (Flags.GameActive != 0) Flags.PendingKey = code;
+      if (Flags.GameActive != 0) QueuePendingKey(code);
       return;
   }
 }

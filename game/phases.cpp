@@ -38,8 +38,8 @@ double AdvanceCounter(float& counter, float perSecond) {
 }
 
 void WaitKeyStep() {
-  if (Flags.PendingKey != 0) {
-    // The key that ends WaitKey stays in the mailbox until the countdown ends; it is never typed.
+  if (Flags.PendingKeys.count != 0) {
+    // The key that ends WaitKey stays queued until the countdown ends; it is never typed.
     GameRun.GamePhase = kPhaseCountdown;
     return;
   }
@@ -74,7 +74,7 @@ void CountdownStep() {
   }
   if (GameRun.CountdownCounter > 300) {
     GameRun.CountdownCounter = 0;
-    Flags.PendingKey = 0;  // every key pressed since WaitKey ended is dropped
+    ClearPendingKeys();  // every key pressed since WaitKey ended is dropped
     GameRun.GamePhase = kPhasePlay;
     return;
   }
@@ -87,24 +87,32 @@ void CountdownStep() {
   plat::WriteWindowTitle(Capture.bottomWindow, bottom);
 }
 
+// A new word once the one in play is complete.
+void DrawWordIfDone() {
+  if (GameRun.WordDone == 0) return;
+  DrawWord(Target);
+  Target.typed = 0;
+  GameRun.WordDone = 0;
+}
+
 void PlayStep() {
-  if (GameRun.WordDone != 0) {
-    DrawWord(Target);
-    Target.typed = 0;
-    GameRun.WordDone = 0;
-  }
+  DrawWordIfDone();
   const double elapsed = AdvanceCounter(GameRun.ElapsedTime, 100);
   GameRun.ShownSeconds = TruncateToInt32(elapsed * static_cast<double>(kHundredth));
 
-  if (Flags.PendingKey != 0) {
-    if (MatchKey(Target, Flags.PendingKey) == 1) {
+  // Every key since the last step, in order. A word completed with keys still to come gives way
+  // to the next word at once; otherwise the next step draws it, and the titles show the
+  // completed word for this one.
+  for (int i = 0; i < Flags.PendingKeys.count && GameRun.HitCount < kHitsPerRun; ++i) {
+    DrawWordIfDone();
+    if (MatchKey(Target, Flags.PendingKeys.codes[i]) == 1) {
       ++GameRun.HitCount;
-      if (Target.typed == Target.keyCount) GameRun.WordDone = 1;
+      if (WordComplete(Target)) GameRun.WordDone = 1;
     } else {
       ++GameRun.MissCount;
     }
   }
-  Flags.PendingKey = 0;  // at most one key per step
+  ClearPendingKeys();
 
   char top[kPlayTitleSize];
   std::snprintf(top, sizeof top, "%.31sTime:%6d   %s", Indent.topIndent, static_cast<int>(GameRun.ShownSeconds),
@@ -133,7 +141,7 @@ void ResetRunState() {
   GameRun.MissCount = 0;
   GameRun.ShownSeconds = 0;
   GameRun.GamePhase = kPhaseWaitKey;
-  Flags.PendingKey = 0;
+  ClearPendingKeys();
   GameRun.WordDone = 1;
   Target.typed = 0;
   Target.keyCount = 0;

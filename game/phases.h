@@ -39,7 +39,7 @@ struct RunResultRecord {
 extern RunResultRecord RunResult;
 
 // The run-state part of starting a run: HitCount, MissCount and ShownSeconds 0, GamePhase
-// WaitKey, PendingKey 0, WordDone 1 (the first Play step draws a word), and the TypingTarget's
+// WaitKey, no pending key, WordDone 1 (the first Play step draws a word), and the TypingTarget's
 // typed and keyCount 0.
 void ResetRunState();
 

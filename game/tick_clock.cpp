@@ -6,7 +6,7 @@
 
 #include "platform/platform.h"
 
-GameFlags Flags{0, 0, 0, 0, 1};
+GameFlags Flags{0, 0, {}, 0, 1};
 TickClockState TickClock{};
 
 void MeasureTickRate() {
@@ -33,5 +33,12 @@ void RestartTickClock() {
   TickClock.TickRate = 0;
 }
 
-void ResetGameFlags() { Flags = GameFlags{0, 0, 0, 0, 1}; }
+void QueuePendingKey(std::int32_t code) {
+  if (Flags.PendingKeys.count >= kPendingKeyRoom) return;  // full: see kPendingKeyRoom
+  Flags.PendingKeys.codes[Flags.PendingKeys.count++] = code;
+}
+
+void ClearPendingKeys() { Flags.PendingKeys.count = 0; }
+
+void ResetGameFlags() { Flags = GameFlags{0, 0, {}, 0, 1}; }
 void ResetTickClock() { TickClock = TickClockState{}; }

@@ -4,15 +4,30 @@
 
 #include <cstdint>
 
+// Keys of a run that arrived since the last tick, oldest first; the next tick takes them all.
+// 64 keys is far more than a person types between two ticks, even when a slow title write holds
+// the program up for a quarter of a second; a key that finds the queue full is dropped, counted
+// neither as a hit nor as a miss.
+constexpr int kPendingKeyRoom = 64;
+struct PendingKeyQueue {
+  std::int32_t codes[kPendingKeyRoom];  // virtual-key codes in the order they were pressed
+  std::int32_t count;                   // keys waiting; 0 means none
+};
+
 // Process-wide flags of a run. All 0 at program start except TitleRedraw, which starts at 1.
 struct GameFlags {
   std::int32_t GameActive;    // a run is in progress: set by StartRun, cleared after "Finish"
   std::int32_t HookActive;    // the keyboard hook is installed: set after SetHook, cleared after ResetHook
-  std::int32_t PendingKey;    // newest key of a run not yet consumed by a tick; 0 means empty
+  PendingKeyQueue PendingKeys;  // keys of a run not yet taken by a tick
   std::int32_t GameFinished;  // the phase machine has reached RunOver
   std::int32_t TitleRedraw;   // the WaitKey banner must be written again
 };
 extern GameFlags Flags;
+
+// Queues a key of a run for the next tick (dropped when the queue is full).
+void QueuePendingKey(std::int32_t code);
+// Forgets every queued key.
+void ClearPendingKeys();
 
 // The tick-rate measurement. Zero at program start; restarted by every run (RestartTickClock).
 struct TickClockState {

@@ -22,6 +22,12 @@ int DrawDisplayLine() {
   return line;
 }
 
+// The key line now in `keys` becomes the word to type.
+void ReadTargetKeys(TypingTarget& target) {
+  target.keyCount = static_cast<std::int32_t>(std::strlen(target.keys.Text()));
+  StartRomajiLine(target.spelling, target.keys.Text(), Spelling);
+}
+
 void FillIndent(char* indent, std::int8_t count) {
   int blanks = count < 1 ? 1 : count;
   if (blanks > kIndentRoom) blanks = kIndentRoom;
@@ -45,18 +51,36 @@ int DrawWord(TypingTarget& target) {
   keys.Format("%s", Words.WordTable[line + 1]);
   target.display.Assign(display.Text(), -1);
   target.keys.Assign(keys.Text(), -1);
-  target.keyCount = static_cast<std::int32_t>(std::strlen(target.keys.Text()));
+  // An empty key line left the previous keys in place: they are the word then.
+  ReadTargetKeys(target);
   return line;
+}
+
+void SetTargetKeys(TypingTarget& target, const char* keys) {
+  target.keys.Assign(keys, -1);
+  ReadTargetKeys(target);
 }
 
 int MatchKey(TypingTarget& target, int key) {
   if (key == 0) return 0;
   if (key == plat::kVkMinus) key = '-';  // the one key whose code is not its byte
-  const int next = static_cast<signed char>(target.keys.Text()[0]);
-  if (key != next) return 0;
+  if (!TypeRomajiKey(target.spelling, key)) return 0;
   ++target.typed;
-  target.keys.Assign(target.keys.Substring(1, target.keyCount - target.typed).Text(), -1);
+  // Once the word is complete nothing is left: the text keeps its last key, as the title shows.
+  char left[kRomajiLineBytes + kSpellingKeys + 1];
+  RemainingRomajiKeys(target.spelling, left, static_cast<int>(sizeof left));
+  target.keys.Assign(left, -1);
   return 1;
+}
+
+bool WordComplete(const TypingTarget& target) { return RomajiLineComplete(target.spelling); }
+
+void ResetTypingTarget(TypingTarget& target) {
+  target.display.Assign("", 0);
+  target.keys.Assign("", 0);
+  target.typed = 0;
+  target.keyCount = 0;
+  StartRomajiLine(target.spelling, "", Spelling);
 }
 
 void BuildTitleIndents() {

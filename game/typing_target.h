@@ -3,13 +3,16 @@
 
 #include <cstdint>
 
+#include "game/romaji.h"
 #include "support/counted_string.h"
 
 struct TypingTarget {
   CountedString display;  // the display line of the word in play
-  CountedString keys;     // the keys still to type (keeps the last key once the word is done)
-  std::int32_t typed = 0;
-  std::int32_t keyCount = 0;
+  CountedString keys;     // the keys still to type, in the spelling the player is taking (keeps
+                          // the last key once the word is done)
+  std::int32_t typed = 0;     // keys of this word typed correctly so far
+  std::int32_t keyCount = 0;  // bytes of the key line as written
+  RomajiLine spelling{};      // the key line read for typing, and the player's place in it
 };
 // Constructed before the entry point, released at process exit.
 extern TypingTarget Target;
@@ -30,9 +33,21 @@ extern TitleIndent Indent;
 // An empty table line leaves its field as it was. `typed` is left to the caller.
 int DrawWord(TypingTarget& target);
 
-// 1 when `key` (a virtual-key code, 189 for "-") is the next key to type, which is then
-// dropped; 0 for a miss, which changes nothing. Key 0 is always a miss.
+// Makes `keys` the key line in play, read in the program's SpellingMode; `typed` is left to the
+// caller. DrawWord does this for each word.
+void SetTargetKeys(TypingTarget& target, const char* keys);
+
+// 1 when `key` (a virtual-key code, 189 for "-") types the word on in a spelling the program's
+// SpellingMode takes; `keys` then shows what is left in the spelling the player is taking.
+// 0 for a miss, which changes nothing. Key 0 is always a miss, and so is every key once the word
+// is complete.
 int MatchKey(TypingTarget& target, int key);
+
+// True when every key of the word in play has been typed.
+bool WordComplete(const TypingTarget& target);
+
+// The program-start target: both texts empty, nothing to type.
+void ResetTypingTarget(TypingTarget& target);
 
 // Rebuilds topIndent and bottomIndent from the counts.
 void BuildTitleIndents();

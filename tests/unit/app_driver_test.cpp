@@ -165,7 +165,7 @@ TEST_F(AppDriver, EnterDuringARunIsSilentAndStartsNothingNew) {
   Tap(plat::kVkReturn);
   EXPECT_EQ(CheckStart(), 1024);
   EXPECT_EQ(sim::Transcript(sim::kBoxes | sim::kTimers | sim::kHook | sim::kWindows), std::vector<std::string>{});
-  EXPECT_EQ(Flags.PendingKey, 0) << "Enter never reaches the mailbox";
+  EXPECT_EQ(Flags.PendingKeys.count, 0) << "Enter never reaches the queue";
 }
 
 TEST_F(AppDriver, AnIconReleasedDuringARunCapturesNothingAndEveryTitleComesBack) {
@@ -261,7 +261,7 @@ TEST_F(AppDriver, ArrowKeysMoveTheIndentsUpToTheirBoundsAlsoWhenHeld) {
     EXPECT_EQ(Indent.topCount, c.topAfter);
     EXPECT_EQ(Indent.bottomCount, c.bottomAfter);
     EXPECT_EQ(Flags.TitleRedraw, c.titleRedraw);
-    EXPECT_EQ(Flags.PendingKey, 0);
+    EXPECT_EQ(Flags.PendingKeys.count, 0);
   }
 }
 
@@ -274,7 +274,7 @@ TEST_F(AppDriver, KeysOutsideARunChangeNothing) {
   for (const int key : {int{'A'}, int{'5'}, int{plat::kVkSpace}, int{plat::kVkShift}, int{plat::kVkMinus}, 0xDE}) {
     SCOPED_TRACE(key);
     Tap(key);
-    EXPECT_EQ(Flags.PendingKey, 0);
+    EXPECT_EQ(Flags.PendingKeys.count, 0);
     EXPECT_EQ(Flags.GameActive, 0);
   }
   EXPECT_EQ(sim::Transcript(sim::kEverything), std::vector<std::string>{});

@@ -1,5 +1,5 @@
 // Keys of a run as a player gives them: through the keyboard hook to the hidden main window,
-// into the one-key mailbox, and matched by the next Play step. Runs of the whole program,
+// into the queue of pending keys, and matched in order by the next Play step. Runs of the whole program,
 // started with Enter after the two windows were captured.
 #include <gtest/gtest.h>
 
@@ -57,8 +57,11 @@ TEST_F(RunKeysTest, KeysDuringPlay) {
       {"a hit", {KeyTap('N'), kTick}, 1, 0, "IHON"},
       {"a miss leaves the position", {KeyTap('X'), kTick}, 0, 1, "NIHON"},
       {"Shift is a key press, and a miss", {KeyTap(plat::kVkShift), kTick}, 0, 1, "NIHON"},
-      {"two keys between ticks: only the later counts", {KeyTap(plat::kVkShift), KeyTap('N'), kTick}, 1, 0, "IHON"},
-      {"two keys between ticks: a later miss hides a hit", {KeyTap('N'), KeyTap('X'), kTick}, 0, 1, "NIHON"},
+      {"two keys between ticks both count, in order", {KeyTap(plat::kVkShift), KeyTap('N'), kTick}, 1, 1, "IHON"},
+      {"a later miss hides no hit", {KeyTap('N'), KeyTap('X'), kTick}, 1, 1, "IHON"},
+      {"three keys between ticks", {KeyTap('N'), KeyTap('I'), KeyTap('H'), kTick}, 3, 0, "ON"},
+      {"a word finished between ticks gives way to the next at once",
+       {KeyTap('N'), KeyTap('I'), KeyTap('H'), KeyTap('O'), KeyTap('N'), KeyTap('N'), kTick}, 6, 0, "IHON"},
       {"a held key counts once", {KeyPress('N'), kTick, KeyPress('N'), kTick, KeyPress('N'), kTick}, 1, 0, "IHON"},
       {"a release is no key press", {KeyPress('N'), kTick, KeyRelease('N'), kTick}, 1, 0, "IHON"},
       {"ticks without keys change nothing", {kTick, kTick}, 0, 0, "NIHON"},

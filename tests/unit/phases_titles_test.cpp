@@ -71,12 +71,12 @@ TEST_F(PhaseTest, ThePromptBlinksWithTheBlinkClock) {
   }
 }
 
-TEST_F(PhaseTest, AKeyEndsWaitKeyWithoutWritingAndStaysInTheMailbox) {
-  Flags.PendingKey = 'N';
+TEST_F(PhaseTest, AKeyEndsWaitKeyWithoutWritingAndStaysQueued) {
+  QueuePendingKey('N');
   sim::ClearTranscript();
   Step();
   EXPECT_EQ(GameRun.GamePhase, kPhaseCountdown);
-  EXPECT_EQ(Flags.PendingKey, 'N');
+  EXPECT_EQ(Flags.PendingKeys.count, 1);
   EXPECT_TRUE(sim::Transcript(sim::kTitles | sim::kTitleRewrites).empty());
 }
 
@@ -92,7 +92,7 @@ TEST_F(PhaseTest, TheCountdownShowsThreeTwoOneThenPlayBegins) {
     SCOPED_TRACE(c.counter);
     GameRun.GamePhase = kPhaseCountdown;
     GameRun.CountdownCounter = c.counter;
-    Flags.PendingKey = 'X';
+    QueuePendingKey('X');
     sim::ClearTranscript();
     Step();
     if (c.shown != nullptr) {
@@ -103,7 +103,7 @@ TEST_F(PhaseTest, TheCountdownShowsThreeTwoOneThenPlayBegins) {
       EXPECT_TRUE(sim::Transcript(sim::kTitles | sim::kTitleRewrites).empty());
       EXPECT_EQ(GameRun.GamePhase, kPhasePlay);
       EXPECT_EQ(GameRun.CountdownCounter, 0.0f);
-      EXPECT_EQ(Flags.PendingKey, 0) << "keys pressed during the countdown are dropped";
+      EXPECT_EQ(Flags.PendingKeys.count, 0) << "keys pressed during the countdown are dropped";
     }
   }
 }
@@ -156,10 +156,9 @@ TEST_F(PhaseTest, TheHundredthHitWritesTheRunResult) {
     GameRun.HitCount = 99;
     GameRun.MissCount = c.misses;
     GameRun.WordDone = 0;
-    Target.keys.Assign("N", -1);
-    Target.keyCount = 1;
+    SetTargetKeys(Target, "N");
     Target.typed = 0;
-    Flags.PendingKey = 'N';
+    QueuePendingKey('N');
     Step();
     EXPECT_EQ(sim::TitleOf(bottom), " Hit:  100   N");
     EXPECT_EQ(RunResult.record, c.record);
@@ -180,10 +179,9 @@ TEST_F(PhaseTest, ARunWhoseClockNeverMovedHasNoSpeedRatherThanAnUndefinedOne) {
   GameRun.GamePhase = kPhasePlay;
   GameRun.HitCount = 99;
   GameRun.WordDone = 0;
-  Target.keys.Assign("N", -1);
-  Target.keyCount = 1;
+  SetTargetKeys(Target, "N");
   Target.typed = 0;
-  Flags.PendingKey = 'N';
+  QueuePendingKey('N');
   TickClock.TickRate = 0;
   Step();
   EXPECT_EQ(RunResult.record, 0);
@@ -192,12 +190,12 @@ TEST_F(PhaseTest, ARunWhoseClockNeverMovedHasNoSpeedRatherThanAnUndefinedOne) {
 
 TEST_F(PhaseTest, AnUnknownPhaseDoesNothing) {
   GameRun.GamePhase = 5;
-  Flags.PendingKey = 'N';
+  QueuePendingKey('N');
   sim::ClearTranscript();
   Step();
   EXPECT_TRUE(sim::Transcript(sim::kTitles | sim::kTitleRewrites).empty());
   EXPECT_EQ(GameRun.GamePhase, 5);
-  EXPECT_EQ(Flags.PendingKey, 'N');
+  EXPECT_EQ(Flags.PendingKeys.count, 1);
   EXPECT_EQ(Flags.GameFinished, 0);
 }
 
@@ -223,7 +221,7 @@ TEST_F(PhaseTest, EveryTitleOpensWithItsIndent) {
     Step();  // WaitKey: banner and prompt
     GameRun.BlinkCounter = 200;
     Step();  // WaitKey: the prompt blanked
-    Flags.PendingKey = 'A';
+    QueuePendingKey('A');
     Step();  // to the countdown
     Step();  // a digit
     GameRun.CountdownCounter = 301;

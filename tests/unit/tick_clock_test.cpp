@@ -89,11 +89,11 @@ TEST_F(TickClockTest, ARunStartedLongAfterThePreviousOneMeasuresOnlyItsOwnTicks)
 }
 
 TEST_F(TickClockTest, FlagsStartWithOnlyTitleRedrawSet) {
-  Flags = GameFlags{1, 1, 65, 1, 0};
+  Flags = GameFlags{1, 1, {{65}, 1}, 1, 0};
   ResetGameFlags();
   EXPECT_EQ(Flags.GameActive, 0);
   EXPECT_EQ(Flags.HookActive, 0);
-  EXPECT_EQ(Flags.PendingKey, 0);
+  EXPECT_EQ(Flags.PendingKeys.count, 0);
   EXPECT_EQ(Flags.GameFinished, 0);
   EXPECT_EQ(Flags.TitleRedraw, 1);
 }

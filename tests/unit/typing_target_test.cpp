@@ -103,8 +103,7 @@ TEST(DrawWord, EmptyTableLeavesTheTargetAsItWas) {
 }
 
 TypingTarget& TargetWithKeys(TypingTarget& target, const char* keys) {
-  target.keys.Assign(keys, -1);
-  target.keyCount = static_cast<std::int32_t>(std::strlen(keys));
+  SetTargetKeys(target, keys);
   target.typed = 0;
   return target;
 }
@@ -123,7 +122,9 @@ TEST(MatchKey, TypesAWordToItsEnd) {
     EXPECT_EQ(target.typed, i + 1);
     EXPECT_EQ(target.keys.Text(), left[static_cast<std::size_t>(i)]);
   }
-  EXPECT_EQ(target.typed, target.keyCount) << "completion is judged by the count; the last key stays";
+  EXPECT_TRUE(WordComplete(target)) << "the last key stays in the text";
+  EXPECT_EQ(MatchKey(target, 'N'), 0) << "no key types past the end of a word";
+  EXPECT_EQ(target.typed, 5);
 }
 
 TEST(MatchKey, HitsAndMisses) {
