@@ -6,68 +6,9 @@
 #include <map>
 #include <optional>
 
+#include "game/romaji_table.h"
+
 namespace {
-
-// One kana, or a kana and the small kana after it, and its spelling. The tables are written in
-// hiragana; katakana is folded onto hiragana before the look-up.
-struct Spelling {
-  const char8_t* kana;
-  const char* keys;
-};
-
-// Every hiragana that has a spelling of its own. っ and ん are absent: their spelling depends
-// on what follows them.
-constexpr Spelling kSingles[] = {
-    {u8"あ", "A"},    {u8"い", "I"},    {u8"う", "U"},    {u8"え", "E"},    {u8"お", "O"},
-    {u8"か", "KA"},   {u8"き", "KI"},   {u8"く", "KU"},   {u8"け", "KE"},   {u8"こ", "KO"},
-    {u8"さ", "SA"},   {u8"し", "SHI"},  {u8"す", "SU"},   {u8"せ", "SE"},   {u8"そ", "SO"},
-    {u8"た", "TA"},   {u8"ち", "CHI"},  {u8"つ", "TSU"},  {u8"て", "TE"},   {u8"と", "TO"},
-    {u8"な", "NA"},   {u8"に", "NI"},   {u8"ぬ", "NU"},   {u8"ね", "NE"},   {u8"の", "NO"},
-    {u8"は", "HA"},   {u8"ひ", "HI"},   {u8"ふ", "FU"},   {u8"へ", "HE"},   {u8"ほ", "HO"},
-    {u8"ま", "MA"},   {u8"み", "MI"},   {u8"む", "MU"},   {u8"め", "ME"},   {u8"も", "MO"},
-    {u8"や", "YA"},   {u8"ゆ", "YU"},   {u8"よ", "YO"},
-    {u8"ら", "RA"},   {u8"り", "RI"},   {u8"る", "RU"},   {u8"れ", "RE"},   {u8"ろ", "RO"},
-    {u8"わ", "WA"},   {u8"ゐ", "WYI"},  {u8"ゑ", "WYE"},  {u8"を", "WO"},
-    {u8"が", "GA"},   {u8"ぎ", "GI"},   {u8"ぐ", "GU"},   {u8"げ", "GE"},   {u8"ご", "GO"},
-    {u8"ざ", "ZA"},   {u8"じ", "JI"},   {u8"ず", "ZU"},   {u8"ぜ", "ZE"},   {u8"ぞ", "ZO"},
-    {u8"だ", "DA"},   {u8"ぢ", "DI"},   {u8"づ", "DU"},   {u8"で", "DE"},   {u8"ど", "DO"},
-    {u8"ば", "BA"},   {u8"び", "BI"},   {u8"ぶ", "BU"},   {u8"べ", "BE"},   {u8"ぼ", "BO"},
-    {u8"ぱ", "PA"},   {u8"ぴ", "PI"},   {u8"ぷ", "PU"},   {u8"ぺ", "PE"},   {u8"ぽ", "PO"},
-    {u8"ゔ", "VU"},
-    // Small kana on their own: the X forms every input method accepts.
-    {u8"ぁ", "XA"},   {u8"ぃ", "XI"},   {u8"ぅ", "XU"},   {u8"ぇ", "XE"},   {u8"ぉ", "XO"},
-    {u8"ゃ", "XYA"},  {u8"ゅ", "XYU"},  {u8"ょ", "XYO"},  {u8"ゎ", "XWA"},  {u8"ゕ", "XKA"},
-    {u8"ゖ", "XKE"},
-};
-
-// A kana with the small kana after it, typed as one syllable.
-constexpr Spelling kPairs[] = {
-    {u8"きゃ", "KYA"}, {u8"きぃ", "KYI"}, {u8"きゅ", "KYU"}, {u8"きぇ", "KYE"}, {u8"きょ", "KYO"},
-    {u8"ぎゃ", "GYA"}, {u8"ぎぃ", "GYI"}, {u8"ぎゅ", "GYU"}, {u8"ぎぇ", "GYE"}, {u8"ぎょ", "GYO"},
-    {u8"しゃ", "SHA"}, {u8"しぃ", "SYI"}, {u8"しゅ", "SHU"}, {u8"しぇ", "SHE"}, {u8"しょ", "SHO"},
-    {u8"じゃ", "JA"},  {u8"じぃ", "ZYI"}, {u8"じゅ", "JU"},  {u8"じぇ", "JE"},  {u8"じょ", "JO"},
-    {u8"ちゃ", "CHA"}, {u8"ちぃ", "TYI"}, {u8"ちゅ", "CHU"}, {u8"ちぇ", "CHE"}, {u8"ちょ", "CHO"},
-    {u8"ぢゃ", "DYA"}, {u8"ぢぃ", "DYI"}, {u8"ぢゅ", "DYU"}, {u8"ぢぇ", "DYE"}, {u8"ぢょ", "DYO"},
-    {u8"にゃ", "NYA"}, {u8"にぃ", "NYI"}, {u8"にゅ", "NYU"}, {u8"にぇ", "NYE"}, {u8"にょ", "NYO"},
-    {u8"ひゃ", "HYA"}, {u8"ひぃ", "HYI"}, {u8"ひゅ", "HYU"}, {u8"ひぇ", "HYE"}, {u8"ひょ", "HYO"},
-    {u8"びゃ", "BYA"}, {u8"びぃ", "BYI"}, {u8"びゅ", "BYU"}, {u8"びぇ", "BYE"}, {u8"びょ", "BYO"},
-    {u8"ぴゃ", "PYA"}, {u8"ぴぃ", "PYI"}, {u8"ぴゅ", "PYU"}, {u8"ぴぇ", "PYE"}, {u8"ぴょ", "PYO"},
-    {u8"みゃ", "MYA"}, {u8"みぃ", "MYI"}, {u8"みゅ", "MYU"}, {u8"みぇ", "MYE"}, {u8"みょ", "MYO"},
-    {u8"りゃ", "RYA"}, {u8"りぃ", "RYI"}, {u8"りゅ", "RYU"}, {u8"りぇ", "RYE"}, {u8"りょ", "RYO"},
-    {u8"ふぁ", "FA"},  {u8"ふぃ", "FI"},  {u8"ふぇ", "FE"},  {u8"ふぉ", "FO"},
-    {u8"ふゃ", "FYA"}, {u8"ふゅ", "FYU"}, {u8"ふょ", "FYO"},
-    {u8"ゔぁ", "VA"},  {u8"ゔぃ", "VI"},  {u8"ゔぇ", "VE"},  {u8"ゔぉ", "VO"},
-    {u8"ゔゃ", "VYA"}, {u8"ゔゅ", "VYU"}, {u8"ゔょ", "VYO"},
-    {u8"てゃ", "THA"}, {u8"てぃ", "THI"}, {u8"てゅ", "THU"}, {u8"てぇ", "THE"}, {u8"てょ", "THO"},
-    {u8"でゃ", "DHA"}, {u8"でぃ", "DHI"}, {u8"でゅ", "DHU"}, {u8"でぇ", "DHE"}, {u8"でょ", "DHO"},
-    {u8"とぅ", "TWU"}, {u8"どぅ", "DWU"},
-    {u8"つぁ", "TSA"}, {u8"つぃ", "TSI"}, {u8"つぇ", "TSE"}, {u8"つぉ", "TSO"},
-    {u8"うぁ", "WHA"}, {u8"うぃ", "WI"},  {u8"うぇ", "WE"},  {u8"うぉ", "WHO"},
-    {u8"いぇ", "YE"},
-    {u8"くぁ", "QA"},  {u8"くぃ", "QI"},  {u8"くぇ", "QE"},  {u8"くぉ", "QO"},
-    {u8"ぐぁ", "GWA"}, {u8"ぐぃ", "GWI"}, {u8"ぐぇ", "GWE"}, {u8"ぐぉ", "GWO"},
-    {u8"すぃ", "SWI"}, {u8"ずぃ", "ZWI"},
-};
 
 constexpr char32_t kSmallTsu = U'っ';
 constexpr char32_t kSyllabicN = U'ん';
@@ -113,10 +54,7 @@ std::optional<std::u32string> Decode(std::string_view text) {
   return out;
 }
 
-std::u32string DecodeTable(const char8_t* kana) {
-  const std::string_view text(reinterpret_cast<const char*>(kana));
-  return Decode(text).value_or(std::u32string());
-}
+std::u32string DecodeTable(const char* kana) { return Decode(kana).value_or(std::u32string()); }
 
 std::string EncodeOne(char32_t cp) {
   std::string out;
@@ -138,11 +76,15 @@ std::string EncodeOne(char32_t cp) {
   return out;
 }
 
+// The game's romaji table, canonical spellings only: every kana and kana pair the builder spells
+// as one (っ and ん depend on what follows them and are spelled below).
 const std::map<std::u32string, std::string>& SpellingTable() {
   static const std::map<std::u32string, std::string> table = [] {
     std::map<std::u32string, std::string> built;
-    for (const Spelling& s : kSingles) built.emplace(DecodeTable(s.kana), s.keys);
-    for (const Spelling& s : kPairs) built.emplace(DecodeTable(s.kana), s.keys);
+    for (const KanaSpellings& entry : KanaTable()) {
+      if (entry.role == kInputMethodOnly || entry.kana == kSyllabicNKana || entry.kana == kSmallTsuKana) continue;
+      built.emplace(DecodeTable(entry.kana), std::string(CanonicalSpelling(entry)));
+    }
     return built;
   }();
   return table;
