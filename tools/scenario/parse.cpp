@@ -421,6 +421,13 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
         if (!p.Unsigned(out.calendarSeconds, "seconds") || !p.Done()) return fail(index, p.error);
         continue;
       }
+      if (command == "spelling") {
+        std::string mode;
+        if (!p.Name(mode, "romaji or strict") || !p.Done()) return fail(index, p.error);
+        if (mode != "romaji" && mode != "strict") return fail(index, "expected romaji or strict");
+        out.strict = mode == "strict";
+        continue;
+      }
       if (command == "clock") {
         out.clockSet = true;
         if (!p.Unsigned(out.clock, "milliseconds") || !p.Done()) return fail(index, p.error);
@@ -549,6 +556,16 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
         ok = p.Int(1, 10000, step.count, "a press count");
         if (ok && p.Keyword("every")) ok = p.Millis(step.ms);
       }
+      ok = ok && p.Done();
+    } else if (command == "keys") {
+      step.kind = StepKind::Keys;
+      step.ms = 150;
+      ok = p.Quoted(step.text, "the keys");
+      for (const char c : step.text) {
+        const bool typeable = (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == ' ' || c == '-';
+        if (ok && !typeable) ok = p.Fail("the keys are A-Z, 0-9, blank and \"-\"");
+      }
+      if (ok && p.Keyword("every")) ok = p.Millis(step.ms);
       ok = ok && p.Done();
     } else if (command == "wait") {
       step.kind = StepKind::Wait;

@@ -8,6 +8,7 @@
 #include <sstream>
 
 #include "app/app.h"
+#include "game/romaji.h"
 #include "platform/sim/sim.h"
 #include "tools/scenario/scenario.h"
 
@@ -109,6 +110,7 @@ class Runner {
       Execute(step);
     }
     Emit("> run");
+    Spelling = scenario_.strict ? SpellingMode::kStrict : SpellingMode::kRomaji;
     sim::SetIdleScript([this] { return NextStep(); });
     exitCode = BrimetMain(sim::ModuleInstance(), 1);
     sim::SetIdleScript(nullptr);
@@ -270,6 +272,13 @@ class Runner {
         return;
       case StepKind::KeyUp:
         sim::ReleaseKey(step.vk);
+        return;
+      case StepKind::Keys:
+        for (std::size_t i = 0; i < step.text.size(); ++i) {
+          if (i > 0 && step.ms > 0) sim::Advance(step.ms);
+          sim::TapKey(step.text[i] == '-' ? int{plat::kVkMinus} : int{step.text[i]});
+          sim::Settle();
+        }
         return;
       case StepKind::Wait:
         sim::Advance(step.ms);

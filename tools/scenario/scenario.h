@@ -35,6 +35,7 @@ enum class StepKind {
   Hold,         // a key pressed, `count` - 1 automatic repeats `ms` apart, released
   KeyDown,      // a key pressed (again: an automatic repeat) and left down
   KeyUp,        // a key released
+  Keys,         // the keys of `text` pressed and released in turn, `ms` apart (0: between two ticks)
   Wait,         // `ms` of desktop time pass
   WaitTitle,    // time passes until `window`'s title holds `text`, at most `ms`
   Type,         // a typist copies the keys `window`'s title shows, `count` keys (-1: to the end)
@@ -78,6 +79,7 @@ struct Scenario {
   int frame[4] = {0, 0, 0, 0};
   bool clockSet = false;
   std::uint32_t clock = 0;
+  bool strict = false;  // the game started with --strict: key lines typed only as written
   std::vector<FileSetup> files;
   std::vector<Step> before;  // windows added before the program starts
   std::vector<Step> steps;   // everything after "run"
