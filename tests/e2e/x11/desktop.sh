@@ -65,11 +65,11 @@ start_terminal() {
   done
 }
 
-# start_brimet PROGRAM PLAYDIR: the game in PLAYDIR; waits for its window to show and be painted
-# at its final size. Sets BRIMET_PID, and BRIMET_WINDOW to the main window's id.
+# start_brimet PROGRAM PLAYDIR [OPTION...]: the game in PLAYDIR; waits for its window to show and
+# be painted at its final size. Sets BRIMET_PID, and BRIMET_WINDOW to the main window's id.
 start_brimet() {
   local program=$1 dir=$2
-  (cd "$dir" && exec "$program") >"$DESKTOP_WORK/brimet.log" 2>&1 &
+  (cd "$dir" && exec "$program" "${@:3}") >"$DESKTOP_WORK/brimet.log" 2>&1 &
   BRIMET_PID=$!
   BRIMET_STATUS=""
   wait_until 20 "the brimet window" sh -c "xdotool search --all --onlyvisible --pid $BRIMET_PID --name '^brimet\$' | grep -q ." ||

@@ -1,9 +1,11 @@
 #!/usr/bin/env bash
-# brimet on a real X server, played as a person plays it: a refused start, a player added by
-# keyboard, both windows captured by dragging the icons onto their title bars, a whole run typed
-# from the BottomWindow's title with a letter key held down once, the "Finish" dialog, the stored
-# files byte for byte, the titles given back exactly, a second player added and deleted after a
-# "いいえ", and a second run ended by Escape.
+# brimet on a real X server, played as a person plays it: an unknown option refused, a refused
+# start, a player added by keyboard, both windows captured by dragging the icons onto their title
+# bars, a whole run typed from the BottomWindow's title with a letter key held down once and kana
+# typed in other spellings than the one shown, the "Finish" dialog, the stored files byte for byte,
+# the titles given back exactly, a second player added and deleted after a "いいえ", a second run
+# ended by Escape, a run with --strict in which another spelling is a miss, and a captured window
+# closed in the middle of a run.
 # Usage: tests/e2e/x11/e2e.sh PROGRAM WORDS_DIR OUT_DIR
 set -euo pipefail
 
@@ -47,6 +49,125 @@ bottom_shows() {
   [ "$(hits_in "$title")" = "$1" ] && [ "$(keys_in "$title")" = "$2" ]
 }
 
+# The BottomWindow's title shows HITS hits and other keys than KEYS: the next word once a word is
+# done (its last key stays in the title until the next word is drawn).
+bottom_moved_on() {
+  local title
+  title=$(title_of "$BOTTOM")
+  [ "$(hits_in "$title")" = "$1" ] && [ "$(keys_in "$title")" != "$2" ]
+}
+
+# In Play: types the first key the BottomWindow's title TITLE shows and waits until it is counted:
+# one hit more and the keys after it shown, or the next word. Typing the keys as shown is typing
+# the line as written, which the title shows until the player takes another spelling.
+type_shown_key() {
+  local hits keys
+  hits=$(hits_in "$1")
+  keys=$(keys_in "$1")
+  xdotool key "$(key_name "${keys:0:1}")"
+  if [ ${#keys} -gt 1 ]; then
+    wait_until 10 "the hit on ${keys:0:1} of $keys" bottom_shows $((hits + 1)) "${keys:1}"
+  else
+    wait_until 10 "the word after ${keys}" bottom_moved_on $((hits + 1)) "$keys"
+  fi
+}
+
+# other_spelling KEYS: when the keys to type begin with a kana that an input method also takes in
+# another spelling, and more keys follow it, prints the keys as written, the other spelling, and
+# the keys of that kana the title shows after each key of it but the last. After the last one the
+# title shows the keys that follow the written ones.
+other_spelling() {
+  case "$1" in
+    SHA?*) echo "SHA SYA HA A" ;;
+    SHU?*) echo "SHU SYU HU U" ;;
+    SHO?*) echo "SHO SYO HO O" ;;
+    CHA?*) echo "CHA TYA YA A" ;;
+    CHU?*) echo "CHU TYU YU U" ;;
+    CHO?*) echo "CHO TYO YO O" ;;
+    JA?*) echo "JA ZYA YA A" ;;
+    JU?*) echo "JU ZYU YU U" ;;
+    JO?*) echo "JO ZYO YO O" ;;
+    SHI?*) echo "SHI SI HI" ;;  # the written spelling is shown while both are open
+    CHI?*) echo "CHI TI I" ;;
+    TSU?*) echo "TSU TU SU" ;;
+    FU?*) echo "FU HU U" ;;
+    JI?*) echo "JI ZI I" ;;
+    # ん written NN before a consonant, typed as one N: the title shows the second N until the
+    # consonant comes.
+    NN[BCDFGHJKLMPQRSTVWXZ]?*) echo "${1:0:3} N${1:2:1} N${1:2:1}" ;;
+    # ん written N before a consonant, typed XN.
+    N[BCDFGHJKLMPQRSTVWXZ]*) echo "N XN N" ;;
+    *) return 1 ;;
+  esac
+}
+
+# In Play, while fewer than UNTIL hits are shown: types what the BottomWindow shows, but where it
+# begins with a kana that has another spelling, types that spelling instead, checking after each
+# of its keys that it is a hit and that the title shows the keys still to type in the spelling
+# taken. Fails on a key not counted so, and when no word offered another spelling.
+type_other_spellings() {
+  local until=$1 taken=0 title hits keys last="" i expect rest
+  local -a other
+  while :; do
+    title=$(title_of "$BOTTOM")
+    hits=$(hits_in "$title")
+    keys=$(keys_in "$title")
+    if [ -z "$hits" ] || [ "$hits" -ge "$until" ]; then break; fi
+    # After a doubled consonant (っ) the next kana must begin with that letter: the keys shown
+    # begin with the last key then, and are typed as shown.
+    if [ -n "$last" ] && [ "${keys:0:1}" != "$last" ] && read -r -a other < <(other_spelling "$keys"); then
+      rest=${keys:${#other[0]}}
+      log "typing ${other[1]} for the ${other[0]} of $keys"
+      for ((i = 0; i < ${#other[1]}; i++)); do
+        xdotool key "$(key_name "${other[1]:i:1}")"
+        expect=$rest
+        [ $((i + 1)) -lt ${#other[1]} ] && expect=${other[i + 2]}$rest
+        if ! wait_until 10 "the title to show $expect" bottom_shows $((hits + i + 1)) "$expect"; then
+          log "after ${other[1]:0:i+1} of ${other[1]} for $keys: $(title_of "$BOTTOM")"
+          return 1
+        fi
+      done
+      last=${other[1]: -1}
+      taken=$((taken + 1))
+    else
+      type_shown_key "$title" || return 1
+      last=${keys:0:1}
+    fi
+  done
+  log "$taken kana typed in another spelling than the one shown"
+  [ "$taken" -gt 0 ]
+}
+
+# In Play with --strict: types what the BottomWindow shows until it begins with a kana that has
+# another spelling, then that spelling up to its first key that differs from the keys shown, and
+# then the key shown there. The other key must be a miss: the title shows the hit on the key shown
+# right after the keys before it.
+miss_other_spelling() {
+  local title hits keys last="" k
+  local -a other
+  for _ in $(seq 80); do
+    title=$(title_of "$BOTTOM")
+    hits=$(hits_in "$title")
+    keys=$(keys_in "$title")
+    if [ -n "$last" ] && [ "${keys:0:1}" != "$last" ] && read -r -a other < <(other_spelling "$keys"); then
+      k=0
+      while [ "${other[0]:k:1}" = "${other[1]:k:1}" ]; do k=$((k + 1)); done
+      log "typing ${other[1]:0:k+1} for the ${other[0]} of $keys, then ${other[0]:k:1}"
+      for c in $(printf '%s' "${other[1]:0:k+1}${other[0]:k:1}" | fold -w1); do
+        xdotool key "$(key_name "$c")"
+      done
+      # Keys are taken in order: once the last one is counted, the one before it has been taken.
+      wait_until 10 "the title to show ${keys:k+1}" bottom_shows $((hits + k + 1)) "${keys:k+1}" && return 0
+      log "after them: $(title_of "$BOTTOM")"
+      return 1
+    fi
+    type_shown_key "$title" || return 1
+    last=${keys:0:1}
+  done
+  log "no kana with another spelling in 80 keys"
+  return 1
+}
+
 # In Play: holds the next key to type down past the desktop's repeat delay, so that the game sees
 # it pressed once and then repeated, and checks that it counts as one key: one hit, one key off
 # the keys to type. (A repeat taken for a miss shows in the record file's miss count instead.)
@@ -58,8 +179,7 @@ hold_next_key() {
     keys=$(keys_in "$title")
     case "$keys" in [A-Z]??*) break ;; esac
     # Not a letter with two more keys behind it: type it as it is and look at the next one.
-    xdotool key "$(key_name "${keys:0:1}")"
-    wait_until 10 "the hit" sh -c "! xprop -id $BOTTOM _NET_WM_NAME | grep -q 'Hit: *$hits '" || return 1
+    type_shown_key "$title" || return 1
   done
   case "$keys" in [A-Z]??*) ;; *) log "no letter to hold in 50 keys"; return 1 ;; esac
   local held rest=${keys:1}
@@ -95,6 +215,14 @@ case "$NO_X" in *Wayland*X11*) ;; *) fail "unclear message without X11: $NO_X" ;
 
 step "desktop: Xvfb, openbox and two terminals"
 start_desktop "$WORK/desktop" || fail "no desktop"
+
+step "an unknown option: the usage on stderr and exit status 2"
+set +e
+USAGE=$(cd "$PLAY" && timeout 20 "$PROGRAM" --strict --bogus 2>&1 >/dev/null)
+USAGE_STATUS=$?
+set -e
+check test "$USAGE_STATUS" -eq 2
+case "$USAGE" in *'unknown option "--bogus"'*'usage: brimet [--strict]'*) ;; *) fail "unclear message for an unknown option: $USAGE" ;; esac
 # The top window's title needs code page 932's extensions (①) and has a character outside it:
 # it is read as '?' yet must come back exactly, property type and all.
 start_terminal $'上の端末 \xe2\x91\xa0 \xf0\x9f\x98\x80' 70x8+420+120 "$WORK/top.keys" || fail "no top terminal"
@@ -140,7 +268,7 @@ step "both windows captured by dragging the icons onto their title bars"
 capture $TOP_ICON "$TOP" || fail "the TopWindow was not captured and confirmed"
 capture $BOTTOM_ICON "$BOTTOM" || fail "the BottomWindow was not captured and confirmed"
 
-step "Enter starts the run; a letter key held down counts once; the whole run typed from the BottomWindow's title"
+step "Enter starts the run; a letter key held down counts once; kana in other spellings than shown count; the whole run typed"
 xdotool windowactivate --sync "$MAIN"
 xdotool key Return
 wait_until 10 "the menu to hide" sh -c "! xdotool search --all --onlyvisible --pid $BRIMET_PID --name '^brimet\$' | grep -q ." ||
@@ -152,6 +280,7 @@ xdotool windowactivate "$TOP" 2>/dev/null || true
 RUN_START=$SECONDS
 start_play "$BOTTOM" || fail "the run did not reach its first word"
 hold_next_key || fail "a held key did not count as one key press"
+type_other_spellings 85 || fail "another spelling than the one shown was not taken key by key"
 robot_typist "$BOTTOM" 120 || fail "the run did not reach 100 hits"
 wait_until 20 "the Finish dialog" brimet_window_active Finish || fail "no Finish dialog"
 RUN_SECONDS=$((SECONDS - RUN_START + 1))
@@ -171,8 +300,9 @@ log "the record: $RECORD hundredths"
 check test "$RECORD" -gt 0
 check test "$RECORD" -le $((RUN_SECONDS * 100 + 400))
 MISSES=$(od -An -t d4 -j 56 -N 4 "$PLAY/dat/0.dat" | tr -d ' ')
-# The typist types no wrong key: a miss is a repeat of the held key taken for a key press.
-[ "$MISSES" -eq 0 ] || fail "$MISSES misses stored: the held key's repeats counted"
+# The typist types no wrong key: a miss is a repeat of the held key taken for a key press, or a
+# key of another spelling taken for a wrong one.
+[ "$MISSES" -eq 0 ] || fail "$MISSES misses stored: the held key's repeats or other spellings counted"
 {
   printf 'Record\0'; head -c 45 /dev/zero
   dd if="$PLAY/dat/0.dat" bs=1 skip=52 count=4 2>/dev/null  # the record itself, checked above
@@ -259,6 +389,31 @@ check test "$(title_properties "$BOTTOM")" = "$BOTTOM_BEFORE"
 xdotool windowactivate --sync "$BOTTOM"
 xdotool type --delay 20 ok
 wait_until 10 "keys in the terminal" grep -q ok "$WORK/bottom.keys" || fail "the keyboard stays grabbed after the program ended"
+
+step "--strict: another spelling than the keys shown is a miss, and the record counts it"
+start_brimet "$PROGRAM" "$PLAY" --strict || fail "brimet did not start with --strict"
+MAIN=$BRIMET_WINDOW
+capture $TOP_ICON "$TOP" || fail "the TopWindow was not captured and confirmed"
+capture $BOTTOM_ICON "$BOTTOM" || fail "the BottomWindow was not captured and confirmed"
+xdotool windowactivate --sync "$MAIN"
+xdotool key Return
+start_play "$BOTTOM" || fail "the strict run did not reach its first word"
+miss_other_spelling || fail "another spelling was not a miss with --strict"
+robot_typist "$BOTTOM" 120 || fail "the strict run did not reach 100 hits"
+wait_until 20 "the Finish dialog" brimet_window_active Finish || fail "no Finish dialog after the strict run"
+xdotool key Return
+wait_until 10 "Finish to close" brimet_window_gone Finish || fail "the Finish dialog stays"
+# alice's Top 10 now holds the first run, without a miss, and this one, with one. A row is a
+# record, the misses and the date: 32 bytes.
+wait_until 10 "the second record" sh -c "od -An -t d4 -j 84 -N 4 '$PLAY/dat/0.dat' | grep -qv ' 0$'" ||
+  fail "the strict run is not in the record file"
+ROWS=$(od -An -v -t d4 -j 52 -N 320 "$PLAY/dat/0.dat" | tr -s ' ' '\n' | grep . |
+  awk 'NR % 8 == 1 { record = $1 } NR % 8 == 2 && record > 0 { rows++; misses += $1 } END { print rows + 0, misses + 0 }')
+[ "$ROWS" = "2 1" ] || fail "records and misses in dat/0.dat: $ROWS, expected 2 runs and 1 miss"
+xdotool windowactivate --sync "$MAIN"
+xdotool key Escape
+wait_brimet_exit 20 || fail "brimet did not end on Escape"
+check test "$BRIMET_STATUS" -eq 0
 
 step "a captured window closed in the middle of a run"
 start_brimet "$PROGRAM" "$PLAY" || fail "brimet did not start again"
