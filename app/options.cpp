@@ -7,8 +7,9 @@
 
 const char kProgramUsage[] =
     "usage: brimet [--strict]\n"
-    "  --strict  type each word's keys exactly as its word file writes them: other romaji\n"
-    "            spellings (SI for SHI, TU for TSU, a single N for NN, ...) count as misses\n";
+    "  --strict  type the keys only as the word\n"
+    "            file writes them: other spellings\n"
+    "            (SI for SHI, TU for TSU, ...) miss\n";
 
 ProgramOptions ApplyProgramOptions(int count, const char* const* arguments) {
   bool strict = false;

@@ -15,5 +15,5 @@ struct ProgramOptions {
 // kStrict with --strict, kRomaji without.
 ProgramOptions ApplyProgramOptions(int count, const char* const* arguments);
 
-// What the game takes on its command line, for a terminal or a message box: lines of ASCII.
+// What the game takes on its command line, for a terminal or a message box: short lines of ASCII.
 extern const char kProgramUsage[];

@@ -8,10 +8,14 @@ the windows to play in:
   2. A player is added through Player Select and Add Player with the keyboard, and selected.
   3. Both capture icons are dragged onto the notepads' title bars and each capture confirmed.
   4. Enter starts a run: a key ends the wait, and after the countdown the keys shown in the
-     BottomWindow's title are typed until 100 hits.
+     BottomWindow's title are typed until 100 hits; where they begin with a kana that an input
+     method also takes in another spelling (SYA for SHA, TU for TSU, XN for N, ...), that
+     spelling is typed instead, and each of its keys must be a hit that the title follows.
   5. "Finish" is closed; the roster and the record file are checked byte for byte and both
      notepads have their own titles back.
   6. A second run is ended with Escape: both titles are given back and brimet exits with 0.
+
+Before the journey, brimet.exe with an unknown option shows its usage and ends with 2.
 
 Usage: journey.py BUILD_DIR WORK_DIR   (BUILD_DIR holds backend_checks.exe, hook.dll and
        brimet-windows.zip from scripts/package-windows.sh)
@@ -345,10 +349,20 @@ class Session:
         self.key("space")
         state = self.wait_for("the Play titles", lambda: parse_hits(self.title(bottom)), timeout=20)
         shot_taken = saved = False
+        last = None  # the last key typed
+        taken = 0  # kana typed in another spelling
         while state[0] < 100:
             hits, keys = state
             if not keys:
                 raise Failure("no keys to type in %r" % self.title(bottom))
+            # After a doubled consonant (っ) the next kana must begin with that letter: the keys
+            # shown begin with the last key then, and are typed as shown.
+            other = other_spelling(keys) if hits < 85 and last is not None and keys[0] != last else None
+            if other is not None:
+                state = self.type_other_spelling(bottom, hits, keys, other)
+                last = other[1][-1]
+                taken += 1
+                continue
             if hits >= 60 and not shot_taken:
                 self.screenshot("run")
                 shot_taken = True
@@ -356,6 +370,7 @@ class Session:
                 self.save_with_chord(bottom)
                 saved = True
             self.key(KEY_NAMES.get(keys[0], keys[0].lower()))
+            last = keys[0]
 
             def advanced():
                 if hits + 1 == 100 and self.find_windows("^Finish$"):
@@ -371,7 +386,9 @@ class Session:
                 return now
 
             state = self.wait_for("hit %d after %r" % (hits + 1, keys[0]), advanced, timeout=10, interval=0.01)
-        self.note("100 hits")
+        self.note("100 hits, %d kana of them typed in another spelling than the one shown" % taken)
+        if taken == 0:
+            raise Failure("no word offered a kana with another spelling")
         finish = self.wait_window("^Finish$", timeout=30)
         self.check_titles_back(top, bottom, titles)
         # Place 1, no misses; the record shown is the one stored (checked with the files).
@@ -382,6 +399,19 @@ class Session:
         self.activate(finish)
         self.key("Return")
         self.wait_gone("^Finish$")
+
+    def type_other_spelling(self, bottom, hits, keys, other):
+        """Types `other` (from other_spelling) key by key: each key one hit more, and the title
+        showing the keys still to type in the spelling taken. Returns the Play state after it."""
+        written, spelling, shown = other
+        rest = keys[len(written):]
+        self.note("typing %s for the %s of %s" % (spelling, written, keys))
+        for i, key in enumerate(spelling):
+            self.key(key.lower())
+            expect = (hits + i + 1, (shown[i] if i + 1 < len(spelling) else "") + rest)
+            self.wait_for("the title %r after %s of %s" % (expect, spelling[:i + 1], spelling),
+                          lambda: parse_hits(self.title(bottom)) == expect, timeout=10, interval=0.01)
+        return hits + len(spelling), rest
 
     def save_with_chord(self, window):
         """Ctrl+S during the run reaches the focused notepad, which saves its file: chords pass
@@ -421,6 +451,23 @@ class Session:
             raise Failure("dat/0.dat differs:\n%s\nexpected\n%s" % (book.hex(), bytes(expected).hex()))
         self.note("stored files as expected (record %d, misses %d)" % (record, misses))
 
+    def unknown_option(self):
+        """brimet.exe --bogus: a message box with the usage, then exit code 2, no menu."""
+        self.note("brimet.exe with an unknown option")
+        process = self.start("brimet-bogus", [os.path.join(WINE_DIR, "wine64"), os.path.join(self.play, "brimet.exe"),
+                                              "--strict", "--bogus"], cwd=self.play)
+        box = self.wait_window("^brimet$", timeout=120)
+        shown = self.window_text("brimet")
+        if 'unknown option "--bogus"' not in shown or "usage: brimet [--strict]" not in shown:
+            raise Failure("the box for an unknown option shows %r" % shown)
+        self.screenshot("unknown-option")
+        self.activate(box)
+        self.key("Return")
+        code = process.wait(timeout=30)
+        if code != 2:
+            raise Failure("brimet.exe --bogus exited with %d" % code)
+        self.wait_gone("^brimet$")
+
     def escape_run(self, menu, top, bottom, titles):
         self.note("second run, ended with Escape")
         self.activate(menu)
@@ -441,6 +488,7 @@ class Session:
         self.setup_play_folder()
         top, bottom = self.start_notepads()
         titles = (self.title(top), self.title(bottom))
+        self.unknown_option()
         menu = self.start_brimet()
         self.screenshot("menu-start")
         self.refused_start(menu)
@@ -510,6 +558,32 @@ PREFIX_SETTINGS = "\r\n".join([
     "", ""])
 
 KEY_NAMES = {"-": "minus", ",": "comma", ".": "period", " ": "space"}
+
+# Kana that an input method also takes in another spelling: the keys as written, the other
+# spelling, and what the title shows of the kana after each key of it but the last. (The X11
+# journey's typist, tests/e2e/x11/e2e.sh, takes the same ones.)
+OTHER_SPELLINGS = [
+    ("SHA", "SYA", ["HA", "A"]), ("SHU", "SYU", ["HU", "U"]), ("SHO", "SYO", ["HO", "O"]),
+    ("CHA", "TYA", ["YA", "A"]), ("CHU", "TYU", ["YU", "U"]), ("CHO", "TYO", ["YO", "O"]),
+    ("JA", "ZYA", ["YA", "A"]), ("JU", "ZYU", ["YU", "U"]), ("JO", "ZYO", ["YO", "O"]),
+    ("SHI", "SI", ["HI"]),  # the written spelling is shown while both are open
+    ("CHI", "TI", ["I"]), ("TSU", "TU", ["SU"]), ("FU", "HU", ["U"]), ("JI", "ZI", ["I"]),
+]
+CONSONANTS = "BCDFGHJKLMPQRSTVWXZ"  # those a single N for ん may stand before
+
+
+def other_spelling(keys):
+    """(written, other spelling, titles) for the kana the keys begin with, or None. Only where
+    more keys follow, so that the word goes on."""
+    for written, spelling, shown in OTHER_SPELLINGS:
+        if keys.startswith(written) and len(keys) > len(written):
+            return written, spelling, shown
+    if len(keys) > 3 and keys.startswith("NN") and keys[2] in CONSONANTS:
+        # ん written NN, typed as one N: the title shows the second N until the consonant comes.
+        return keys[:3], "N" + keys[2], ["N" + keys[2]]
+    if len(keys) > 1 and keys[0] == "N" and keys[1] in CONSONANTS:
+        return "N", "XN", ["N"]  # ん written N, typed XN
+    return None
 
 
 def parse_hits(title):

@@ -75,7 +75,7 @@ type_shown_key() {
 # other_spelling KEYS: when the keys to type begin with a kana that an input method also takes in
 # another spelling, and more keys follow it, prints the keys as written, the other spelling, and
 # the keys of that kana the title shows after each key of it but the last. After the last one the
-# title shows the keys that follow the written ones.
+# title shows the keys that follow the written ones. (The Wine journey takes the same ones.)
 other_spelling() {
   case "$1" in
     SHA?*) echo "SHA SYA HA A" ;;
