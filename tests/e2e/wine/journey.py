@@ -355,8 +355,9 @@ class Session:
             hits, keys = state
             if not keys:
                 raise Failure("no keys to type in %r" % self.title(bottom))
-            # After a doubled consonant (っ) the next kana must begin with that letter: the keys
-            # shown begin with the last key then, and are typed as shown.
+            # Up to 85 hits, well before the run ends. After a doubled consonant (っ) the next kana
+            # must begin with that letter: the keys shown begin with the last key then, and are
+            # typed as shown.
             other = other_spelling(keys) if hits < 85 and last is not None and keys[0] != last else None
             if other is not None:
                 state = self.type_other_spelling(bottom, hits, keys, other)

@@ -143,7 +143,7 @@ type_other_spellings() {
 # then the key shown there. The other key must be a miss: the title shows the hit on the key shown
 # right after the keys before it.
 miss_other_spelling() {
-  local title hits keys last="" k
+  local title hits keys last="" k c
   local -a other
   for _ in $(seq 80); do
     title=$(title_of "$BOTTOM")
@@ -223,6 +223,7 @@ USAGE_STATUS=$?
 set -e
 check test "$USAGE_STATUS" -eq 2
 case "$USAGE" in *'unknown option "--bogus"'*'usage: brimet [--strict]'*) ;; *) fail "unclear message for an unknown option: $USAGE" ;; esac
+
 # The top window's title needs code page 932's extensions (①) and has a character outside it:
 # it is read as '?' yet must come back exactly, property type and all.
 start_terminal $'上の端末 \xe2\x91\xa0 \xf0\x9f\x98\x80' 70x8+420+120 "$WORK/top.keys" || fail "no top terminal"
@@ -280,6 +281,7 @@ xdotool windowactivate "$TOP" 2>/dev/null || true
 RUN_START=$SECONDS
 start_play "$BOTTOM" || fail "the run did not reach its first word"
 hold_next_key || fail "a held key did not count as one key press"
+# Up to 85 hits: the spellings taken end well before the run does.
 type_other_spellings 85 || fail "another spelling than the one shown was not taken key by key"
 robot_typist "$BOTTOM" 120 || fail "the run did not reach 100 hits"
 wait_until 20 "the Finish dialog" brimet_window_active Finish || fail "no Finish dialog"
