@@ -194,7 +194,7 @@ start_play() {
 robot_typist() {
   local bottom=$1 limit=$2 shotAt=${3:-} shot=${4:-}
   case "$(title_of "$bottom")" in *Hit:*) ;; *) start_play "$bottom" || return 1 ;; esac
-  local deadline=$((SECONDS + limit)) title hits keys last=-1 since=$SECONDS
+  local deadline=$((SECONDS + limit)) title hits keys last=-1 since=$SECONDS pressedAt=""
   while [ "$SECONDS" -lt "$deadline" ]; do
     title=$(title_of "$bottom")
     case "$title" in *Hit:*) ;; *) break ;; esac  # the run is over: the title was given back
@@ -205,12 +205,16 @@ robot_typist() {
       screenshot "$shot"
       shotAt=""
     fi
-    if [ "$hits" != "$last" ] && [ -n "$keys" ]; then
+    # A finished word still shows its last key for one tick: the same keys as when that key was
+    # pressed, one hit later. The next word comes with the next tick.
+    if [ "$hits" != "$last" ] && [ -n "$keys" ] && ! { [ "$hits" = $((last + 1)) ] && [ "$keys" = "$pressedAt" ]; }; then
       xdotool key "$(key_name "${keys:0:1}")"
       last=$hits
+      pressedAt=$keys
       since=$SECONDS
     elif [ $((SECONDS - since)) -ge 3 ]; then
       last=-1  # no hit for a while: the key was lost, type it again
+      pressedAt=""
     fi
     sleep 0.01
   done
