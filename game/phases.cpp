@@ -4,6 +4,7 @@
 #include <cstdio>
 
 #include "capture/capture.h"
+#include "game/key_counts.h"
 #include "game/tick_clock.h"
 #include "game/typing_target.h"
 #include "platform/platform.h"
@@ -105,11 +106,15 @@ void PlayStep() {
   // completed word for this one.
   for (int i = 0; i < Flags.PendingKeys.count && GameRun.HitCount < kHitsPerRun; ++i) {
     DrawWordIfDone();
-    if (MatchKey(Target, Flags.PendingKeys.codes[i]) == 1) {
+    const int key = Flags.PendingKeys.codes[i];
+    const char shown = Target.keys.Text()[0];  // the next key as the title shows it
+    if (MatchKey(Target, key) == 1) {
       ++GameRun.HitCount;
+      CountHit(key);
       if (WordComplete(Target)) GameRun.WordDone = 1;
     } else {
       ++GameRun.MissCount;
+      CountMiss(shown);
     }
   }
   ClearPendingKeys();
@@ -145,6 +150,7 @@ void ResetRunState() {
   GameRun.WordDone = 1;
   Target.typed = 0;
   Target.keyCount = 0;
+  ResetKeyCounts();
 }
 
 void AdvancePhase() {

@@ -40,7 +40,7 @@ extern RunResultRecord RunResult;
 
 // The run-state part of starting a run: HitCount, MissCount and ShownSeconds 0, GamePhase
 // WaitKey, no pending key, WordDone 1 (the first Play step draws a word), and the TypingTarget's
-// typed and keyCount 0.
+// typed and keyCount 0, and the run's key counts zero.
 void ResetRunState();
 
 // One step of the phase machine, called by the run's timer tick after MeasureTickRate and

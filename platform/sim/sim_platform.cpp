@@ -240,6 +240,12 @@ void StopTimer(Window window, unsigned id) {
 std::uint32_t MillisecondClock() { return sim::MillisecondReading(); }
 std::uint32_t CalendarSeconds() { return Sim().calendarSeconds; }
 LocalDate GetLocalDate() { return Sim().localDate; }
+// The desktop's day starts at noon and its clock runs with desktop time; the date never turns.
+LocalTime GetLocalTime() {
+  const std::uint64_t seconds = 12 * 3600 + Sim().now / 1000;
+  return LocalTime{Sim().localDate, static_cast<int>(seconds / 3600 % 24), static_cast<int>(seconds / 60 % 60),
+                   static_cast<int>(seconds % 60)};
+}
 
 // ---------------------------------------------------------------------------------------------
 // Painting

@@ -436,11 +436,14 @@ std::uint32_t MillisecondClock() { return static_cast<std::uint32_t>(NowMs()); }
 
 std::uint32_t CalendarSeconds() { return static_cast<std::uint32_t>(std::time(nullptr)); }
 
-LocalDate GetLocalDate() {
+LocalDate GetLocalDate() { return GetLocalTime().date; }
+
+LocalTime GetLocalTime() {
   const std::time_t now = std::time(nullptr);
   std::tm local{};
   localtime_r(&now, &local);
-  return LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday};
+  return LocalTime{LocalDate{local.tm_year + 1900, local.tm_mon + 1, local.tm_mday}, local.tm_hour, local.tm_min,
+                   local.tm_sec};
 }
 
 }  // namespace plat
