@@ -1,10 +1,11 @@
-// brimet-x11-probe: a measuring typist for the latency benchmark (bench/x11_latency.sh). It plays
-// a run that is waiting in the BottomWindow's title: it reads the keys to type from the title,
-// injects each key with XTEST and times how long until the title shows the hit. It also takes
-// the CPU time of the given processes over the Play phase.
+// brimet-x11-probe: a measuring typist for the benchmarks (bench/x11_latency.sh, bench/ratios.sh).
+// It plays a run that is waiting in the BottomWindow's title: it reads the keys to type from the
+// title, injects each key with XTEST and times how long until the title shows the hit. It also
+// takes the CPU time of the given processes over the Play phase: the program that writes the
+// title, and any others measured beside it (the window manager, baselines).
 //
-// Usage: brimet-x11-probe BOTTOM_WINDOW_ID BRIMET_PID WM_PID
-// Prints one "name value" line per figure.
+// Usage: brimet-x11-probe BOTTOM_WINDOW_ID PROGRAM_PID [OTHER_PID...]
+// Prints one "name value" line per figure: program_cpu_percent, and cpu_percent_PID for the others.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,6 +17,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
@@ -28,9 +30,23 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-// utime + stime of a process, in seconds.
+// CPU time of a process, in seconds: the sum over its threads of the scheduler's run time
+// (nanoseconds), or utime + stime in clock ticks where the kernel keeps no such figure.
 double CpuSeconds(long pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code error;
+  double total = 0;
+  bool found = false;
+  for (const auto& task : std::filesystem::directory_iterator(proc + "/task", error)) {
+    std::ifstream stats(task.path() / "schedstat");
+    unsigned long long runNs = 0;
+    if (stats >> runNs) {
+      total += static_cast<double>(runNs) / 1e9;
+      found = true;
+    }
+  }
+  if (found) return total;
+  std::ifstream file(proc + "/stat");
   std::string line;
   if (!std::getline(file, line)) return 0;
   const std::size_t close = line.rfind(')');
@@ -109,8 +125,8 @@ KeySym KeySymOf(char c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: brimet-x11-probe BOTTOM_WINDOW_ID BRIMET_PID WM_PID\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: brimet-x11-probe BOTTOM_WINDOW_ID PROGRAM_PID [OTHER_PID...]\n");
     return 2;
   }
   Probe probe;
@@ -120,8 +136,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   probe.bottom = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
-  const long brimetPid = std::atol(argv[2]);
-  const long wmPid = std::atol(argv[3]);
+  std::vector<long> pids;
+  for (int i = 2; i < argc; ++i) pids.push_back(std::atol(argv[i]));
   probe.netName = XInternAtom(probe.display, "_NET_WM_NAME", False);
   XSelectInput(probe.display, probe.bottom, PropertyChangeMask);
   XSync(probe.display, False);
@@ -148,8 +164,8 @@ int main(int argc, char** argv) {
     }
   }
   const Clock::time_point playStart = Clock::now();
-  const double brimetCpuStart = CpuSeconds(brimetPid);
-  const double wmCpuStart = CpuSeconds(wmPid);
+  std::vector<double> cpuStart;
+  for (const long pid : pids) cpuStart.push_back(CpuSeconds(pid));
 
   std::vector<double> latencies;
   Clock::time_point playEnd = playStart;
@@ -187,8 +203,8 @@ int main(int argc, char** argv) {
     }
   }
   const double playSeconds = Seconds(playStart, playEnd);
-  const double brimetCpu = CpuSeconds(brimetPid) - brimetCpuStart;
-  const double wmCpu = CpuSeconds(wmPid) - wmCpuStart;
+  std::vector<double> cpu;
+  for (std::size_t i = 0; i < pids.size(); ++i) cpu.push_back(CpuSeconds(pids[i]) - cpuStart[i]);
 
   std::sort(latencies.begin(), latencies.end());
   const auto percentile = [&](double p) {
@@ -200,8 +216,14 @@ int main(int argc, char** argv) {
   std::printf("latency_median_ms %.3f\n", percentile(0.5));
   std::printf("latency_p99_ms %.3f\n", percentile(0.99));
   std::printf("play_seconds %.3f\n", playSeconds);
-  std::printf("brimet_cpu_percent %.2f\n", playSeconds > 0 ? 100.0 * brimetCpu / playSeconds : 0.0);
-  std::printf("wm_cpu_percent %.2f\n", playSeconds > 0 ? 100.0 * wmCpu / playSeconds : 0.0);
+  for (std::size_t i = 0; i < pids.size(); ++i) {
+    const double percent = playSeconds > 0 ? 100.0 * cpu[i] / playSeconds : 0.0;
+    if (i == 0) {
+      std::printf("program_cpu_percent %.3f\n", percent);
+    } else {
+      std::printf("cpu_percent_%ld %.3f\n", pids[i], percent);
+    }
+  }
   XCloseDisplay(probe.display);
   return 0;
 }
