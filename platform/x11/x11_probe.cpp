@@ -19,6 +19,7 @@
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -168,6 +169,8 @@ int main(int argc, char** argv) {
   for (const long pid : pids) cpuStart.push_back(CpuSeconds(pid));
 
   std::vector<double> latencies;
+  std::minstd_rand random(2024);  // the same typist every time
+  std::uniform_int_distribution<int> jitter(-3000, 3000);
   Clock::time_point playEnd = playStart;
   for (int guard = 0; guard < 1000; ++guard) {
     if (!ParsePlay(Title(probe), hits, keys)) break;
@@ -195,8 +198,10 @@ int main(int argc, char** argv) {
     playEnd = shown;
     if (!ParsePlay(Title(probe), hits, keys)) break;  // the 100th hit ended the run
     // A steady typist: a key every 60 ms (1000 keys a minute), so that the CPU figures are
-    // those of a run being played, not of a burst.
-    std::this_thread::sleep_until(sent + std::chrono::milliseconds(60));
+    // those of a run being played, not of a burst; give or take up to a tick (3 ms) at random,
+    // so that keys do not keep one phase to a 3 ms timer (60 ms is 20 ticks) and the latency
+    // is that of keys coming at any moment of a tick.
+    std::this_thread::sleep_until(sent + std::chrono::milliseconds(60) + std::chrono::microseconds(jitter(random)));
     while (XPending(probe.display) > 0) {
       XEvent event;
       XNextEvent(probe.display, &event);
