@@ -143,8 +143,8 @@ stop_desktop
 
 # peak_kb PID: VmHWM once it has stayed the same for half a second (at most 10 s), in PEAK.
 peak_kb() {
-  local last=-1 now same=0 i
-  for i in $(seq 100); do
+  local last=-1 now same=0
+  for _ in $(seq 100); do
     now=$(sed -n 's/^VmHWM:[[:space:]]*\([0-9]*\) kB/\1/p' "/proc/$1/status")
     if [ "$now" = "$last" ]; then
       same=$((same + 1))
