@@ -25,6 +25,7 @@ void ResetProgramState() {
   ResetPhases();
   ResetCapture();
   ResetWordLibrary();
+  WordFolder = "word";
   Indent = TitleIndent{};
   Spelling = SpellingMode::kRomaji;
   ResetTypingTarget(Target);
