@@ -4,7 +4,8 @@
 # `cmake --install` into a prefix of its own and started from an empty home folder on a virtual
 # desktop, once as it comes and once with GDK_SCALE=2: a player added, both windows captured
 # (the menu has the focus again after each confirmation, so Enter starts the run), a run typed
-# to the end with the installed words, the record found in the desktop's data folder.
+# to the end with the installed words, the record found in the desktop's data folder; as under
+# Xwayland, the notice at start until the player answers はい.
 # Usage: tests/e2e/install/install.sh DEB BUILD_DIR OUT_DIR
 #   DEB: the package; BUILD_DIR: a built tree to `cmake --install`; OUT_DIR: logs, screenshots.
 set -euo pipefail
@@ -152,6 +153,34 @@ play_installed() {
   return 0
 }
 
+# xwayland_notice: the installed game as under Xwayland (WAYLAND_DISPLAY beside DISPLAY), in the
+# home and data folder of the first run: the notice at each start until はい, remembered in dat.
+xwayland_notice() {
+  local home="$WORK/home-1" data="$WORK/data-1" answer
+  export HOME="$home" XDG_DATA_HOME="$data" WAYLAND_DISPLAY=wayland-brimet-test
+  for answer in いいえ はい; do
+    step "under Xwayland: the notice at start, answered $answer"
+    start_brimet "$GAME" "$home" || fail "brimet did not start under Xwayland"
+    wait_until 10 "the notice" brimet_window_active "お知らせ" || fail "no notice under Xwayland"
+    if [ "$answer" = いいえ ]; then xdotool key Tab Return; else xdotool key Return; fi
+    wait_until 10 "the notice to close" brimet_window_gone "お知らせ" || fail "the notice stays"
+    wait_until 10 "the menu to have the focus" brimet_window_active brimet || fail "the menu has no focus after the notice"
+    xdotool key Escape
+    wait_brimet_exit 20 || fail "brimet did not end"
+    if [ "$answer" = いいえ ]; then
+      [ -e "$data/brimet/dat/no-xwayland-notice" ] && fail "いいえ turned the notice off"
+    else
+      check test -f "$data/brimet/dat/no-xwayland-notice"
+    fi
+  done
+  step "under Xwayland, after はい: no notice; Escape on the menu ends the game at once"
+  start_brimet "$GAME" "$home" || fail "brimet did not start under Xwayland"
+  xdotool windowactivate --sync "$BRIMET_WINDOW"
+  xdotool key Escape
+  wait_brimet_exit 20 || fail "brimet did not end: a notice in the way?"
+  unset WAYLAND_DISPLAY
+}
+
 # A screen for the menu at twice its size, the two terminals right of it.
 DESKTOP_SCREEN=2560x1600x24
 start_desktop "$WORK/desktop" || fail "no virtual desktop"
@@ -169,5 +198,6 @@ check test "$status" -eq 2
 grep -q "nowhere" "$WORK/nowhere.txt" || fail "the missing folder is not named: $(cat "$WORK/nowhere.txt")"
 
 play_installed 1
+xwayland_notice
 play_installed 2
 log "all install checks passed"
