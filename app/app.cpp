@@ -2,6 +2,7 @@
 #include "app/app.h"
 
 #include "app/app_instance.h"
+#include "app/desktop_notice.h"
 #include "app/main_window.h"
 #include "app/menu.h"
 #include "capture/capture.h"
@@ -25,6 +26,8 @@ void ResetProgramState() {
   ResetPhases();
   ResetCapture();
   ResetWordLibrary();
+  WordFolder = "word";
+  StartNotice = DesktopNotice::kNone;
   Indent = TitleIndent{};
   Spelling = SpellingMode::kRomaji;
   ResetTypingTarget(Target);

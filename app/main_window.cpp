@@ -4,6 +4,7 @@
 
 #include "app/app.h"
 #include "app/app_instance.h"
+#include "app/desktop_notice.h"
 #include "app/menu.h"
 #include "app/status.h"
 #include "capture/capture.h"
@@ -68,6 +69,7 @@ bool CreateMainWindow(plat::Instance instance, int showCommand) {
   AppInstance = instance;
   plat::ShowWindow(window, showCommand != 0);
   plat::UpdateWindow(window);
+  ShowStartNotice(window);
   return true;
 }
 

@@ -28,7 +28,8 @@ extern ShellState Shell;
 bool RegisterMainClass(plat::Instance instance);
 
 // Creates the main window, stores AppInstance, shows it (unless `showCommand` is 0, the hide
-// request) and paints it at once. False when the window cannot be created.
+// request) and paints it at once; then shows the desktop's notice, if there is one
+// (ShowStartNotice). False when the window cannot be created.
 bool CreateMainWindow(plat::Instance instance, int showCommand);
 
 std::intptr_t MainWndProc(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -1,12 +1,13 @@
-// Loading the largest word library the game takes (127 files, 9999 lines of 50 bytes), beside a
-// plain read of the same bytes. The load should stay within 3 times the plain read.
+// Loading the largest word library the game takes (127 files, 9999 lines of 50 bytes), beside
+// listing the folder and reading every file in it with the C library: the least a start-up can
+// do with those files. The load should stay within 1.5 times that.
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
 #include <filesystem>
 #include <string>
-#include <vector>
 
+#include <dirent.h>
 #include <unistd.h>
 
 #include "words/word_library.h"
@@ -21,7 +22,6 @@ constexpr int kLinesPerFile = (kMaxWordLines + kFiles - 1) / kFiles;  // the las
 // The largest library, written once into a temporary folder that is removed at exit.
 struct LargestLibrary {
   fs::path folder;
-  std::vector<std::string> paths;
 
   LargestLibrary() {
     folder = fs::temp_directory_path() / ("brimet-bench-words-" + std::to_string(::getpid()));
@@ -44,7 +44,6 @@ struct LargestLibrary {
         std::fwrite(line.data(), 1, line.size(), file);
       }
       std::fclose(file);
-      paths.push_back(path.string());
     }
   }
   ~LargestLibrary() {
@@ -74,14 +73,20 @@ BENCHMARK(BM_LoadLargestLibrary)->Unit(benchmark::kMillisecond);
 void BM_LoadLargestLibrary_Baseline(benchmark::State& state) {
   const LargestLibrary& library = Library();
   static char buffer[1 << 16];
+  const std::string prefix = library.folder.string() + "/";
+  std::string path;
   for (auto _ : state) {
     std::size_t total = 0;
-    for (const std::string& path : library.paths) {
+    DIR* folder = opendir(library.folder.c_str());
+    while (const dirent* entry = readdir(folder)) {
+      if (entry->d_name[0] == '.') continue;
+      path.assign(prefix).append(entry->d_name);
       std::FILE* file = std::fopen(path.c_str(), "rb");
       std::size_t got;
       while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) total += got;
       std::fclose(file);
     }
+    closedir(folder);
     benchmark::DoNotOptimize(total);
   }
 }

@@ -45,7 +45,8 @@ measure() {
   capture 125 104 "$bottom"
   xdotool windowactivate --sync "$BRIMET_WINDOW"
   xdotool key Return
-  "$BUILD/brimet-x11-probe" "$bottom" "$BRIMET_PID" "$wm" >"$OUT/$name.txt"
+  "$BUILD/brimet-x11-probe" "$bottom" "$BRIMET_PID" "$wm" |
+    sed "s/^program_cpu_percent /brimet_cpu_percent /; s/^cpu_percent_$wm /wm_cpu_percent /" >"$OUT/$name.txt"
   wait_until 20 "the Finish dialog" brimet_window_active Finish
   local record
   record=$(od -An -t d4 -j 52 -N 4 "$game/dat/0.dat" | tr -d ' ')

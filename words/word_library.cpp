@@ -148,7 +148,9 @@ void SetWordLoadObserver(const WordLoadObserver* observer) { Observer = observer
 
 void ResetWordLibrary() { std::memset(&Words, 0, sizeof Words); }
 
-int LoadWordLibrary() { return LoadWordLibraryFrom("word"); }
+std::string WordFolder = "word";
+
+int LoadWordLibrary() { return LoadWordLibraryFrom(WordFolder.c_str()); }
 
 int LoadWordLibraryFrom(const char* folder) {
   Words.WordLineCount = 0;

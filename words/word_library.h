@@ -3,6 +3,7 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 constexpr int kWordNameSlots = 128;  // slots of WordFileNames
 constexpr int kWordNameSize = 64;    // bytes per name slot, terminator included
@@ -32,7 +33,12 @@ extern WordLibraryState Words;
 // Clears the whole library and its loader position, as at program start.
 void ResetWordLibrary();
 
-// Lists the folder "word" and loads every listed file. Always returns 0.
+// The folder LoadWordLibrary lists: "word" in the working folder, unless the entry point chose
+// another before the main window is created (a desktop's installed word pack). A path relative
+// to the working folder, or absolute.
+extern std::string WordFolder;
+
+// Lists WordFolder and loads every listed file. Always returns 0.
 int LoadWordLibrary();
 
 // The same for any folder: the folder "word" of the game, or a folder a tool was given.

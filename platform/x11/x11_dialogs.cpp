@@ -8,6 +8,7 @@
 #include "resources/dialog_templates.h"
 
 #include <gdk/gdkkeysyms.h>
+#include <gdk/gdkx.h>
 
 namespace x11 {
 namespace {
@@ -149,6 +150,17 @@ void KeepInFront(GtkWindow* window, plat::Window owner) {
   gtk_window_set_position(window, parent != nullptr ? GTK_WIN_POS_CENTER_ON_PARENT : GTK_WIN_POS_CENTER);
 }
 
+// Once a box or dialog has closed, its owner has the keyboard focus again, as on Windows. The
+// window manager alone may give it elsewhere (openbox to the window under the pointer, where a
+// capture drag ends, rather than to a tool window): then Enter would not reach the game.
+void GiveFocusBack(plat::Window owner) {
+  GtkWindow* parent = OwnerWindow(owner);
+  if (parent == nullptr) return;
+  GdkWindow* gdkWindow = gtk_widget_get_window(GTK_WIDGET(parent));
+  if (gdkWindow == nullptr) return;
+  gtk_window_present_with_time(parent, gdk_x11_get_server_time(gdkWindow));
+}
+
 std::string ToCp932Cut(const char* utf8, int capacity) {
   std::string text = Utf8ToCp932(utf8 != nullptr ? utf8 : "");
   text.resize(std::min(text.size(), static_cast<std::size_t>(capacity - 1)));
@@ -209,6 +221,7 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
   gtk_window_present(GTK_WINDOW(box));
   RunModal([&] { return result != 0; });
   gtk_widget_destroy(box);
+  GiveFocusBack(owner);
   if (result == 0) result = yesNo ? kIdNo : kIdOk;  // a quit request closed the box
   return result;
 }
@@ -323,6 +336,7 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   done->controls.clear();
   done->toplevel = nullptr;
   gtk_widget_destroy(window);
+  GiveFocusBack(owner);
   for (ControlRef* ref : refs) delete ref;
   msgq::ForgetWindow(X().queue, dialog);
   return result;

@@ -195,7 +195,9 @@ Window WindowFromPoint(Point screen) {
   ::Window parent = d.root;
   ::Window topLevel = 0;
   ::Window client = 0;
-  int x = screen.x, y = screen.y;
+  // The point comes in our windows' pixels; the windows of the screen count device pixels.
+  const int scale = DesktopScale();
+  int x = screen.x * scale, y = screen.y * scale;
   for (int depth = 0; depth < 16; ++depth) {
     ::Window child = 0;
     int childX = 0, childY = 0;

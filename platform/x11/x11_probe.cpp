@@ -1,10 +1,11 @@
-// brimet-x11-probe: a measuring typist for the latency benchmark (bench/x11_latency.sh). It plays
-// a run that is waiting in the BottomWindow's title: it reads the keys to type from the title,
-// injects each key with XTEST and times how long until the title shows the hit. It also takes
-// the CPU time of the given processes over the Play phase.
+// brimet-x11-probe: a measuring typist for the benchmarks (bench/x11_latency.sh, bench/ratios.sh).
+// It plays a run that is waiting in the BottomWindow's title: it reads the keys to type from the
+// title, injects each key with XTEST and times how long until the title shows the hit. It also
+// takes the CPU time of the given processes over the Play phase: the program that writes the
+// title, and any others measured beside it (the window manager, baselines).
 //
-// Usage: brimet-x11-probe BOTTOM_WINDOW_ID BRIMET_PID WM_PID
-// Prints one "name value" line per figure.
+// Usage: brimet-x11-probe BOTTOM_WINDOW_ID PROGRAM_PID [OTHER_PID...]
+// Prints one "name value" line per figure: program_cpu_percent, and cpu_percent_PID for the others.
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 #include <X11/extensions/XTest.h>
@@ -16,7 +17,9 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
+#include <random>
 #include <sstream>
 #include <string>
 #include <thread>
@@ -28,9 +31,23 @@ using Clock = std::chrono::steady_clock;
 
 double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
 
-// utime + stime of a process, in seconds.
+// CPU time of a process, in seconds: the sum over its threads of the scheduler's run time
+// (nanoseconds), or utime + stime in clock ticks where the kernel keeps no such figure.
 double CpuSeconds(long pid) {
-  std::ifstream file("/proc/" + std::to_string(pid) + "/stat");
+  const std::string proc = "/proc/" + std::to_string(pid);
+  std::error_code error;
+  double total = 0;
+  bool found = false;
+  for (const auto& task : std::filesystem::directory_iterator(proc + "/task", error)) {
+    std::ifstream stats(task.path() / "schedstat");
+    unsigned long long runNs = 0;
+    if (stats >> runNs) {
+      total += static_cast<double>(runNs) / 1e9;
+      found = true;
+    }
+  }
+  if (found) return total;
+  std::ifstream file(proc + "/stat");
   std::string line;
   if (!std::getline(file, line)) return 0;
   const std::size_t close = line.rfind(')');
@@ -109,8 +126,8 @@ KeySym KeySymOf(char c) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (argc != 4) {
-    std::fprintf(stderr, "usage: brimet-x11-probe BOTTOM_WINDOW_ID BRIMET_PID WM_PID\n");
+  if (argc < 3) {
+    std::fprintf(stderr, "usage: brimet-x11-probe BOTTOM_WINDOW_ID PROGRAM_PID [OTHER_PID...]\n");
     return 2;
   }
   Probe probe;
@@ -120,8 +137,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   probe.bottom = static_cast<Window>(std::strtoul(argv[1], nullptr, 0));
-  const long brimetPid = std::atol(argv[2]);
-  const long wmPid = std::atol(argv[3]);
+  std::vector<long> pids;
+  for (int i = 2; i < argc; ++i) pids.push_back(std::atol(argv[i]));
   probe.netName = XInternAtom(probe.display, "_NET_WM_NAME", False);
   XSelectInput(probe.display, probe.bottom, PropertyChangeMask);
   XSync(probe.display, False);
@@ -148,10 +165,12 @@ int main(int argc, char** argv) {
     }
   }
   const Clock::time_point playStart = Clock::now();
-  const double brimetCpuStart = CpuSeconds(brimetPid);
-  const double wmCpuStart = CpuSeconds(wmPid);
+  std::vector<double> cpuStart;
+  for (const long pid : pids) cpuStart.push_back(CpuSeconds(pid));
 
   std::vector<double> latencies;
+  std::minstd_rand random(2024);  // the same typist every time
+  std::uniform_int_distribution<int> jitter(-3000, 3000);
   Clock::time_point playEnd = playStart;
   for (int guard = 0; guard < 1000; ++guard) {
     if (!ParsePlay(Title(probe), hits, keys)) break;
@@ -179,16 +198,18 @@ int main(int argc, char** argv) {
     playEnd = shown;
     if (!ParsePlay(Title(probe), hits, keys)) break;  // the 100th hit ended the run
     // A steady typist: a key every 60 ms (1000 keys a minute), so that the CPU figures are
-    // those of a run being played, not of a burst.
-    std::this_thread::sleep_until(sent + std::chrono::milliseconds(60));
+    // those of a run being played, not of a burst; give or take up to a tick (3 ms) at random,
+    // so that keys do not keep one phase to a 3 ms timer (60 ms is 20 ticks) and the latency
+    // is that of keys coming at any moment of a tick.
+    std::this_thread::sleep_until(sent + std::chrono::milliseconds(60) + std::chrono::microseconds(jitter(random)));
     while (XPending(probe.display) > 0) {
       XEvent event;
       XNextEvent(probe.display, &event);
     }
   }
   const double playSeconds = Seconds(playStart, playEnd);
-  const double brimetCpu = CpuSeconds(brimetPid) - brimetCpuStart;
-  const double wmCpu = CpuSeconds(wmPid) - wmCpuStart;
+  std::vector<double> cpu;
+  for (std::size_t i = 0; i < pids.size(); ++i) cpu.push_back(CpuSeconds(pids[i]) - cpuStart[i]);
 
   std::sort(latencies.begin(), latencies.end());
   const auto percentile = [&](double p) {
@@ -200,8 +221,14 @@ int main(int argc, char** argv) {
   std::printf("latency_median_ms %.3f\n", percentile(0.5));
   std::printf("latency_p99_ms %.3f\n", percentile(0.99));
   std::printf("play_seconds %.3f\n", playSeconds);
-  std::printf("brimet_cpu_percent %.2f\n", playSeconds > 0 ? 100.0 * brimetCpu / playSeconds : 0.0);
-  std::printf("wm_cpu_percent %.2f\n", playSeconds > 0 ? 100.0 * wmCpu / playSeconds : 0.0);
+  for (std::size_t i = 0; i < pids.size(); ++i) {
+    const double percent = playSeconds > 0 ? 100.0 * cpu[i] / playSeconds : 0.0;
+    if (i == 0) {
+      std::printf("program_cpu_percent %.3f\n", percent);
+    } else {
+      std::printf("cpu_percent_%ld %.3f\n", pids[i], percent);
+    }
+  }
   XCloseDisplay(probe.display);
   return 0;
 }

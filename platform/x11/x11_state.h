@@ -103,6 +103,11 @@ void Dispatch(const msgq::NextMessage& next);
 // Handles the desktop's events and the queue until `done` holds or a quit is requested.
 void RunModal(const std::function<bool()>& done);
 
+// Device pixels per pixel of our own windows (GDK_SCALE, or what the desktop set): GTK places
+// and sizes our windows, and reports pointer positions, in the latter; Xlib and other windows
+// count the former.
+int DesktopScale();
+
 // Texts: code page 932 <-> UTF-8, '?' for what has no form on the other side.
 std::string Cp932ToUtf8(std::string_view cp932);
 std::string Utf8ToCp932(std::string_view utf8);

@@ -82,6 +82,11 @@ void Dispatch(const msgq::NextMessage& next) {
   plat::SendToWindow(window, next.message.message, next.message.wParam, next.message.lParam);
 }
 
+int DesktopScale() {
+  GdkWindow* root = gdk_get_default_root_window();
+  return root != nullptr ? std::max(gdk_window_get_scale_factor(root), 1) : 1;
+}
+
 namespace {
 
 // Lets GTK handle everything that has arrived, without waiting.
@@ -186,6 +191,7 @@ gboolean OnFocusOut(GtkWidget*, GdkEvent*, gpointer) {
   return FALSE;
 }
 
+// The window manager's frame around the main window, in our windows' pixels.
 void ReadFrame(WindowRecord& record) {
   GdkWindow* gdkWindow = gtk_widget_get_window(record.toplevel);
   record.frameLeft = record.frameTop = record.frameRight = record.frameBottom = 0;
@@ -201,10 +207,13 @@ void ReadFrame(WindowRecord& record) {
       data != nullptr) {
     if (type == XA_CARDINAL && format == 32 && count == 4) {
       const auto* values = reinterpret_cast<const long*>(data);
-      record.frameLeft = static_cast<int>(values[0]);
-      record.frameRight = static_cast<int>(values[1]);
-      record.frameTop = static_cast<int>(values[2]);
-      record.frameBottom = static_cast<int>(values[3]);
+      // The property counts device pixels; a part of one counts whole.
+      const long scale = DesktopScale();
+      const auto logical = [scale](long device) { return static_cast<int>((device + scale - 1) / scale); };
+      record.frameLeft = logical(values[0]);
+      record.frameRight = logical(values[1]);
+      record.frameTop = logical(values[2]);
+      record.frameBottom = logical(values[3]);
     }
     XFree(data);
   }

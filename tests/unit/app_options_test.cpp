@@ -1,5 +1,5 @@
-// The game's command line: --strict chooses the line-as-written rule, anything else is refused
-// without changing the rule, -h and --help ask for the usage.
+// The game's command line: --strict chooses the line-as-written rule, --data-dir names a folder,
+// anything else is refused without changing the rule, -h, --help and --version ask for texts.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -16,26 +16,42 @@ struct OptionsCase {
   ProgramOptions::Outcome outcome;
   const char* unknown;
   SpellingMode after;
+  const char* dataFolder;
 };
 
-TEST(ProgramOptionsTest, SetsTheSpellingOnlyFromACommandLineOfKnownOptions) {
+TEST(ProgramOptionsTest, SetsTheSpellingAndTheFolderOnlyFromACommandLineOfKnownOptions) {
   constexpr auto kRomaji = SpellingMode::kRomaji;
   constexpr auto kStrict = SpellingMode::kStrict;
+  constexpr auto kPlay = ProgramOptions::kPlay;
+  constexpr auto kUnknown = ProgramOptions::kUnknown;
+  constexpr auto kMissing = ProgramOptions::kMissingFolder;
   const OptionsCase cases[] = {
-      {{}, kStrict, ProgramOptions::kPlay, nullptr, kRomaji},
-      {{"--strict"}, kRomaji, ProgramOptions::kPlay, nullptr, kStrict},
-      {{"--strict", "--strict"}, kRomaji, ProgramOptions::kPlay, nullptr, kStrict},
+      {{}, kStrict, kPlay, nullptr, kRomaji, nullptr},
+      {{"--strict"}, kRomaji, kPlay, nullptr, kStrict, nullptr},
+      {{"--strict", "--strict"}, kRomaji, kPlay, nullptr, kStrict, nullptr},
       // Refused whole, even after a good option; the rule stays as it was.
-      {{"--strict", "--bogus"}, kRomaji, ProgramOptions::kUnknown, "--bogus", kRomaji},
-      {{"--STRICT"}, kRomaji, ProgramOptions::kUnknown, "--STRICT", kRomaji},
-      {{"-strict"}, kRomaji, ProgramOptions::kUnknown, "-strict", kRomaji},
-      {{"--strict=1"}, kRomaji, ProgramOptions::kUnknown, "--strict=1", kRomaji},
-      {{"word"}, kStrict, ProgramOptions::kUnknown, "word", kStrict},
-      {{""}, kRomaji, ProgramOptions::kUnknown, "", kRomaji},
-      {{"--strict", "--help"}, kRomaji, ProgramOptions::kHelp, nullptr, kRomaji},
-      {{"-h"}, kRomaji, ProgramOptions::kHelp, nullptr, kRomaji},
+      {{"--strict", "--bogus"}, kRomaji, kUnknown, "--bogus", kRomaji, nullptr},
+      {{"--STRICT"}, kRomaji, kUnknown, "--STRICT", kRomaji, nullptr},
+      {{"-strict"}, kRomaji, kUnknown, "-strict", kRomaji, nullptr},
+      {{"--strict=1"}, kRomaji, kUnknown, "--strict=1", kRomaji, nullptr},
+      {{"word"}, kStrict, kUnknown, "word", kStrict, nullptr},
+      {{""}, kRomaji, kUnknown, "", kRomaji, nullptr},
+      {{"--strict", "--help"}, kRomaji, ProgramOptions::kHelp, nullptr, kRomaji, nullptr},
+      {{"-h"}, kRomaji, ProgramOptions::kHelp, nullptr, kRomaji, nullptr},
+      {{"--version", "--bogus"}, kRomaji, ProgramOptions::kVersion, nullptr, kRomaji, nullptr},
       // The first argument that is no option is the one named.
-      {{"--bogus", "--help"}, kRomaji, ProgramOptions::kUnknown, "--bogus", kRomaji},
+      {{"--bogus", "--help"}, kRomaji, kUnknown, "--bogus", kRomaji, nullptr},
+      // The folder: as the next argument or after "=", taken as given (blanks, a leading "-");
+      // the last one given counts.
+      {{"--data-dir", "/tmp/my words"}, kStrict, kPlay, nullptr, kRomaji, "/tmp/my words"},
+      {{"--data-dir=rel/dir", "--strict"}, kRomaji, kPlay, nullptr, kStrict, "rel/dir"},
+      {{"--data-dir", "--strict"}, kRomaji, kPlay, nullptr, kRomaji, "--strict"},
+      {{"--data-dir", "a", "--data-dir", "b"}, kRomaji, kPlay, nullptr, kRomaji, "b"},
+      {{"--data-dir"}, kStrict, kMissing, nullptr, kStrict, nullptr},
+      {{"--data-dir", ""}, kStrict, kMissing, nullptr, kStrict, nullptr},
+      {{"--data-dir="}, kStrict, kMissing, nullptr, kStrict, nullptr},
+      {{"--data-dir", "x", "--bogus"}, kStrict, kUnknown, "--bogus", kStrict, nullptr},
+      {{"--data-dirx"}, kRomaji, kUnknown, "--data-dirx", kRomaji, nullptr},
   };
   for (const OptionsCase& c : cases) {
     std::string line;
@@ -50,9 +66,24 @@ TEST(ProgramOptionsTest, SetsTheSpellingOnlyFromACommandLineOfKnownOptions) {
       ASSERT_NE(got.unknown, nullptr);
       EXPECT_STREQ(got.unknown, c.unknown);
     }
+    if (c.dataFolder == nullptr) {
+      EXPECT_EQ(got.dataFolder, nullptr);
+    } else {
+      ASSERT_NE(got.dataFolder, nullptr);
+      EXPECT_STREQ(got.dataFolder, c.dataFolder);
+    }
     EXPECT_EQ(Spelling, c.after);
   }
   Spelling = kRomaji;
+}
+
+TEST(ProgramOptionsTest, SaysWhyACommandLineIsRefused) {
+  const char* bogus[] = {"--bogus"};
+  EXPECT_EQ(ProgramOptionsRefusal(ApplyProgramOptions(1, bogus)), "brimet: unknown option \"--bogus\"\n");
+  const char* missing[] = {"--data-dir"};
+  EXPECT_EQ(ProgramOptionsRefusal(ApplyProgramOptions(1, missing)), "brimet: --data-dir needs a folder: --data-dir DIR\n");
+  EXPECT_EQ(ProgramOptionsRefusal(ApplyProgramOptions(0, nullptr)), "");
+  Spelling = SpellingMode::kRomaji;
 }
 
 }  // namespace

@@ -198,7 +198,7 @@ TEST_F(PlayerDialogsTest, TheEleventhPlayerIsRefusedAndABlankNameRetriedWithADou
   sim::AnswerBox(plat::kIdOk);
   EXPECT_EQ(OpenPlayerSelect(), 2);
   EXPECT_TRUE(InOrder(Seen(), {"user press 137 1",
-                               "box \"Error\" \"登録可能な領域がありません 既存のプレイヤーを削除してださい\\n\\n"
+                               "box \"Error\" \"登録可能な領域がありません 既存のプレイヤーを削除してください\\n\\n"
                                "Player Select ダイアログの[Del]ボタンで削除できます\" -> OK (owner dialog 137)",
                                "user press 137 2", "dialog 137 end 2", "dialog 136 end 2"}));
   EXPECT_EQ(ReadBytes("dat/apname.dat"), before);

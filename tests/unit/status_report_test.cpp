@@ -30,7 +30,7 @@ TEST_F(ReportErrorTest, EachStatusShowsItsTextOrNothing) {
       {513, "空白系文字で始まるPlayerNameは作成できません"},
       {515, "Player Name は32バイト以内で入力してください"},
       {516,
-       "登録可能な領域がありません 既存のプレイヤーを削除してださい\n\n"
+       "登録可能な領域がありません 既存のプレイヤーを削除してください\n\n"
        "Player Select ダイアログの[Del]ボタンで削除できます"},
       {1026, "TopWindow・BottomWindow を割り当ててください"},
       {1283, "wordフォルダ内にタイプデータファイルがありません"},

@@ -1,10 +1,16 @@
 // Draws brimet's three image resources from the menu geometry: the background "IDB_BACK"
 // (300 by 400, 256 colours), the capture icon "IDB_CAPCUR" (32 by 32, 16 colours) and the
-// capture cursor "IDC_CAPTURE" (32 by 32 monochrome, hot spot at its centre).
-// Usage: brimet-resgen OUTPUT_FOLDER   (writes back.bmp, capcur.bmp, capture.cur)
+// capture cursor "IDC_CAPTURE" (32 by 32 monochrome, hot spot at its centre); and the program's
+// icon for desktop menus from the same art: the night sky of the background, a title bar, the
+// capture target, as PNG files at the sizes of the hicolor icon theme.
+// Usage: brimet-resgen OUTPUT_FOLDER          (writes back.bmp, capcur.bmp, capture.cur)
+//        brimet-resgen --icons OUTPUT_FOLDER  (writes NxN/apps/brimet.png for each size)
+#include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -216,6 +222,139 @@ Indexed CaptureIcon() {
   return image;
 }
 
+// ---------------------------------------------------------------------------------------------
+// The program's icon
+
+// The night-sky colour of the background at the relative height t (0 top, 1 bottom).
+Rgb SkyAt(double t) {
+  return {static_cast<std::uint8_t>(20 + 40 * t), static_cast<std::uint8_t>(40 + 80 * t),
+          static_cast<std::uint8_t>(90 + 90 * t)};
+}
+
+// What the icon shows at (u, v) of the unit square: false outside its rounded tile.
+bool IconPoint(double u, double v, Rgb& colour) {
+  // The tile: a square with rounded corners, a small margin all round.
+  const double margin = 1.0 / 16, radius = 0.16;
+  const double cu = std::clamp(u, margin + radius, 1 - margin - radius);
+  const double cv = std::clamp(v, margin + radius, 1 - margin - radius);
+  if (u < margin || u > 1 - margin || v < margin || v > 1 - margin) return false;
+  if (std::hypot(u - cu, v - cv) > radius) return false;
+  colour = SkyAt(std::clamp((v - margin) / (1 - 2 * margin), 0.0, 1.0));
+  // A title bar across the top, as on the windows the game plays in, with the accent under it.
+  if (v < 0.27) {
+    colour = {200, 204, 214};
+    return true;
+  }
+  if (v < 0.30) {
+    colour = {255, 196, 64};
+    return true;
+  }
+  // The capture target below it: two rings crossed by both diagonals, a red centre.
+  const double x = u - 0.5, y = v - 0.635, d = std::hypot(x, y);
+  if (d < 0.04) {
+    colour = {200, 32, 32};
+    return true;
+  }
+  const bool outer = std::fabs(d - 0.255) < 0.03;
+  const bool inner = std::fabs(d - 0.135) < 0.024;
+  const bool diagonal = d < 0.29 && (std::fabs(x - y) < 0.028 || std::fabs(x + y) < 0.028);
+  if (outer || inner || diagonal) colour = {255, 255, 255};
+  return true;
+}
+
+// The icon at size by size pixels, RGBA rows, each pixel the average of 8 by 8 samples.
+std::vector<std::uint8_t> IconPixels(int size) {
+  constexpr int kSamples = 8;
+  std::vector<std::uint8_t> rgba(static_cast<std::size_t>(size) * size * 4);
+  for (int py = 0; py < size; ++py)
+    for (int px = 0; px < size; ++px) {
+      double r = 0, g = 0, b = 0;
+      int covered = 0;
+      for (int sy = 0; sy < kSamples; ++sy)
+        for (int sx = 0; sx < kSamples; ++sx) {
+          Rgb c{};
+          if (!IconPoint((px + (sx + 0.5) / kSamples) / size, (py + (sy + 0.5) / kSamples) / size, c)) continue;
+          r += c.r;
+          g += c.g;
+          b += c.b;
+          ++covered;
+        }
+      std::uint8_t* out = &rgba[(static_cast<std::size_t>(py) * size + px) * 4];
+      if (covered > 0) {
+        out[0] = static_cast<std::uint8_t>(std::lround(r / covered));
+        out[1] = static_cast<std::uint8_t>(std::lround(g / covered));
+        out[2] = static_cast<std::uint8_t>(std::lround(b / covered));
+      }
+      out[3] = static_cast<std::uint8_t>((covered * 255 + kSamples * kSamples / 2) / (kSamples * kSamples));
+    }
+  return rgba;
+}
+
+void PutBig32(std::vector<std::uint8_t>& out, std::uint32_t v) {
+  for (int i = 3; i >= 0; --i) out.push_back((v >> (8 * i)) & 0xFF);
+}
+
+std::uint32_t Crc32(const std::uint8_t* data, std::size_t size) {
+  static const std::array<std::uint32_t, 256> table = [] {
+    std::array<std::uint32_t, 256> t{};
+    for (std::uint32_t n = 0; n < 256; ++n) {
+      std::uint32_t c = n;
+      for (int k = 0; k < 8; ++k) c = (c & 1) ? 0xEDB88320u ^ (c >> 1) : c >> 1;
+      t[n] = c;
+    }
+    return t;
+  }();
+  std::uint32_t c = 0xFFFFFFFFu;
+  for (std::size_t i = 0; i < size; ++i) c = table[(c ^ data[i]) & 0xFF] ^ (c >> 8);
+  return c ^ 0xFFFFFFFFu;
+}
+
+void PutChunk(std::vector<std::uint8_t>& png, const char* type, const std::vector<std::uint8_t>& data) {
+  PutBig32(png, static_cast<std::uint32_t>(data.size()));
+  const std::size_t start = png.size();
+  png.insert(png.end(), type, type + 4);
+  png.insert(png.end(), data.begin(), data.end());
+  PutBig32(png, Crc32(&png[start], png.size() - start));
+}
+
+// A PNG of 8-bit RGBA rows; the image data is a zlib stream of stored (uncompressed) blocks,
+// which every PNG reader takes and needs no compressor here.
+std::vector<std::uint8_t> PngFile(int size, const std::vector<std::uint8_t>& rgba) {
+  std::vector<std::uint8_t> raw;
+  const std::size_t rowBytes = static_cast<std::size_t>(size) * 4;
+  for (int y = 0; y < size; ++y) {
+    raw.push_back(0);  // filter: none
+    raw.insert(raw.end(), rgba.begin() + static_cast<std::ptrdiff_t>(y * rowBytes),
+               rgba.begin() + static_cast<std::ptrdiff_t>((y + 1) * rowBytes));
+  }
+  std::vector<std::uint8_t> zlib = {0x78, 0x01};
+  for (std::size_t at = 0; at < raw.size();) {
+    const std::size_t length = std::min<std::size_t>(raw.size() - at, 65535);
+    zlib.push_back(at + length == raw.size() ? 1 : 0);
+    Put16(zlib, static_cast<unsigned>(length));
+    Put16(zlib, static_cast<unsigned>(~length & 0xFFFF));
+    zlib.insert(zlib.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+                raw.begin() + static_cast<std::ptrdiff_t>(at + length));
+    at += length;
+  }
+  std::uint32_t a = 1, b = 0;
+  for (std::uint8_t byte : raw) {
+    a = (a + byte) % 65521;
+    b = (b + a) % 65521;
+  }
+  PutBig32(zlib, (b << 16) | a);
+
+  std::vector<std::uint8_t> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
+  std::vector<std::uint8_t> header;
+  PutBig32(header, static_cast<std::uint32_t>(size));
+  PutBig32(header, static_cast<std::uint32_t>(size));
+  header.insert(header.end(), {8, 6, 0, 0, 0});  // 8 bits, RGBA, deflate, filter 0, no interlace
+  PutChunk(png, "IHDR", header);
+  PutChunk(png, "IDAT", zlib);
+  PutChunk(png, "IEND", {});
+  return png;
+}
+
 bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
   std::FILE* f = std::fopen(path.c_str(), "wb");
   if (f == nullptr) return false;
@@ -225,9 +364,25 @@ bool Write(const std::string& path, const std::vector<std::uint8_t>& bytes) {
 
 }  // namespace
 
+// The icons at the sizes of the hicolor theme, each in folder/NxN/apps/brimet.png.
+int WriteIcons(const std::string& folder) {
+  for (int size : {16, 22, 24, 32, 48, 64, 128, 256}) {
+    const std::string apps = folder + "/" + std::to_string(size) + "x" + std::to_string(size) + "/apps";
+    std::error_code ignored;
+    std::filesystem::create_directories(apps, ignored);
+    const std::string path = apps + "/brimet.png";
+    if (!Write(path, PngFile(size, IconPixels(size)))) {
+      std::fprintf(stderr, "brimet-resgen: cannot write %s\n", path.c_str());
+      return 1;
+    }
+  }
+  return 0;
+}
+
 int main(int argc, char** argv) {
+  if (argc == 3 && std::string(argv[1]) == "--icons") return WriteIcons(argv[2]);
   if (argc != 2) {
-    std::fprintf(stderr, "usage: brimet-resgen OUTPUT_FOLDER\n");
+    std::fprintf(stderr, "usage: brimet-resgen OUTPUT_FOLDER\n       brimet-resgen --icons OUTPUT_FOLDER\n");
     return 2;
   }
   const std::string folder = argv[1];

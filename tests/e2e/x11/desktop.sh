@@ -6,6 +6,8 @@
 # Every process started here is remembered by PID and stopped by stop_desktop, clients before
 # the X server. Waiting is always for a condition, with a deadline.
 
+DESKTOP_SCREEN="${DESKTOP_SCREEN:-1280x800x24}"  # the virtual screen's size and depth
+BRIMET_SCALE="${BRIMET_SCALE:-1}"  # device pixels per pixel of the game (GDK_SCALE it runs with)
 DESKTOP_PIDS=()       # clients, in order of starting
 DESKTOP_XVFB_PID=""
 DESKTOP_WORK=""       # scratch folder of this desktop
@@ -37,7 +39,7 @@ start_desktop() {
     [ -e "/tmp/.X11-unix/X$n" ] || [ -e "/tmp/.X$n-lock" ] || break
   done
   export DISPLAY=":$n"
-  Xvfb "$DISPLAY" -screen 0 1280x800x24 -nolisten tcp -noreset >"$DESKTOP_WORK/xvfb.log" 2>&1 &
+  Xvfb "$DISPLAY" -screen 0 "$DESKTOP_SCREEN" -nolisten tcp -noreset >"$DESKTOP_WORK/xvfb.log" 2>&1 &
   DESKTOP_XVFB_PID=$!
   wait_until 20 "the X server on $DISPLAY" xdpyinfo || return 1
   openbox --sm-disable >"$DESKTOP_WORK/openbox.log" 2>&1 &
@@ -75,8 +77,9 @@ start_brimet() {
   wait_until 20 "the brimet window" sh -c "xdotool search --all --onlyvisible --pid $BRIMET_PID --name '^brimet\$' | grep -q ." ||
     return 1
   BRIMET_WINDOW=$(xdotool search --all --onlyvisible --pid "$BRIMET_PID" --name '^brimet$' | head -n 1)
-  wait_until 20 "the menu at 300x400" sh -c \
-    "xwininfo -id $BRIMET_WINDOW | grep -q 'Width: 300' && xwininfo -id $BRIMET_WINDOW | grep -q 'Height: 400'"
+  local width=$((300 * BRIMET_SCALE)) height=$((400 * BRIMET_SCALE))
+  wait_until 20 "the menu at ${width}x${height}" sh -c \
+    "xwininfo -id $BRIMET_WINDOW | grep -q 'Width: $width\$' && xwininfo -id $BRIMET_WINDOW | grep -q 'Height: $height\$'"
 }
 
 # wait_brimet_exit SECONDS: waits for the game to end; its exit status in BRIMET_STATUS.
@@ -132,13 +135,14 @@ brimet_window_active() {
   [ "$(xdotool getwindowname "$id" 2>/dev/null)" = "$1" ] && [ "$(xdotool getwindowpid "$id" 2>/dev/null)" = "$BRIMET_PID" ]
 }
 
-# Screen position of a client point of a window: "x y".
+# Screen position of a client point of brimet's window (in the game's pixels, BRIMET_SCALE
+# device pixels each): "x y".
 screen_point() {
   local info x y
   info=$(xwininfo -id "$1")
   x=$(printf '%s\n' "$info" | sed -n 's/.*Absolute upper-left X: *\(-*[0-9]*\).*/\1/p')
   y=$(printf '%s\n' "$info" | sed -n 's/.*Absolute upper-left Y: *\(-*[0-9]*\).*/\1/p')
-  printf '%s %s\n' $((x + $2)) $((y + $3))
+  printf '%s %s\n' $((x + $2 * BRIMET_SCALE)) $((y + $3 * BRIMET_SCALE))
 }
 
 # The middle of a window's title bar, drawn by the window manager: "x y".
