@@ -30,6 +30,7 @@ void ResetProgramState() {
   StartNotice = DesktopNotice::kNone;
   Indent = TitleIndent{};
   Spelling = SpellingMode::kRomaji;
+  Practice = PracticeState{};
   ResetTypingTarget(Target);
   Roster = RosterFile{};
   RecordBook = RecordFile{};

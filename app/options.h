@@ -1,5 +1,6 @@
 // The game's command line, the same on every desktop: `--strict` takes each word's keys only as
-// its word file writes them; `--data-dir DIR` names the folder to play in; `--help`, `--version`.
+// its word file writes them; `--practice` draws more of the words that hold the player's most
+// missed keys; `--data-dir DIR` names the folder to play in; `--help`, `--version`.
 #pragma once
 
 #include <string>
@@ -16,8 +17,8 @@ struct ProgramOptions {
   const char* dataFolder;  // kPlay: the DIR of --data-dir (the last one given); null without
 };
 
-// Reads the `count` arguments after the program's name, in order, and on kPlay sets `Spelling`:
-// kStrict with --strict, kRomaji without. The first --help or --version wins over what follows
+// Reads the `count` arguments after the program's name, in order, and on kPlay sets `Spelling`
+// (kStrict with --strict, kRomaji without) and `Practice` (enabled with --practice). The first --help or --version wins over what follows
 // it; an unknown argument or a missing folder before it is refused first.
 ProgramOptions ApplyProgramOptions(int count, const char* const* arguments);
 

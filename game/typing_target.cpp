@@ -9,6 +9,7 @@
 
 TypingTarget Target;
 TitleIndent Indent;
+PracticeState Practice{};
 
 namespace {
 
@@ -35,14 +36,31 @@ void FillIndent(char* indent, std::int8_t count) {
   indent[blanks] = '\0';
 }
 
-}  // namespace
-
-int DrawWord(TypingTarget& target) {
+// A display line whose key line a key can type (the first draw when the table has none).
+int DrawPlayableLine() {
   int line = DrawDisplayLine();
   if (!IsPlayableKeyLine(Words.WordTable[line + 1]) && HasPlayablePair()) {
     do {
       line = DrawDisplayLine();
     } while (!IsPlayableKeyLine(Words.WordTable[line + 1]));
+  }
+  return line;
+}
+
+bool HoldsPracticeKey(int line) { return std::strpbrk(Words.WordTable[line + 1], Practice.keys) != nullptr; }
+
+}  // namespace
+
+int DrawWord(TypingTarget& target) {
+  int line = DrawPlayableLine();
+  if (Practice.keys[0] != '\0' && !HoldsPracticeKey(line)) {
+    for (int draw = 1; draw < kPracticeDraws; ++draw) {
+      const int candidate = DrawPlayableLine();
+      if (HoldsPracticeKey(candidate)) {
+        line = candidate;
+        break;
+      }
+    }
   }
 
   CountedString display;

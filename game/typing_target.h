@@ -26,11 +26,22 @@ struct TitleIndent {
 // Zero at program start, kept for the program's lifetime.
 extern TitleIndent Indent;
 
+// Practice for weak keys (the game's --practice): the keys a draw prefers, the player's most
+// missed ones. Chosen at the start of each run; nothing is preferred while `keys` is empty.
+struct PracticeState {
+  bool enabled;  // the program was started with --practice
+  char keys[4];  // up to three keys, zero-terminated
+};
+extern PracticeState Practice;
+
 // Fills `target` with a random pair of the WordTable (display and keys, keyCount) and returns
 // the table index of its display line. A pair whose key line no key can type is drawn again
 // with the same generator until a playable one comes up; on a table without any playable pair
 // (HasPlayablePair() false, which the start check refuses) the first draw is kept as it is.
 // An empty table line leaves its field as it was. `typed` is left to the caller.
+// While Practice has keys, up to kPracticeDraws pairs are drawn with the same generator and the
+// first whose key line holds one of them is taken (the first drawn when none does).
+constexpr int kPracticeDraws = 8;
 int DrawWord(TypingTarget& target);
 
 // Makes `keys` the key line in play, read in the program's SpellingMode; `typed` is left to the

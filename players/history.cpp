@@ -1,6 +1,7 @@
 // The history file's lines: written, checked and read.
 #include "players/history.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -79,6 +80,11 @@ bool ReadHex64(std::string_view text, std::uint64_t& value) {
     value = (value << 4) | static_cast<std::uint64_t>(digit);
   }
   return true;
+}
+
+std::int32_t SaturatingAdd(std::int32_t a, std::int32_t b) {
+  const long long sum = static_cast<long long>(a) + b;
+  return sum > 2147483647LL ? 2147483647 : static_cast<std::int32_t>(sum);
 }
 
 const char* SpellingName(SpellingMode mode) { return mode == SpellingMode::kStrict ? "strict" : "romaji"; }
@@ -181,6 +187,30 @@ int ReadHistoryText(const char* text, std::size_t size, const std::function<void
     at = end + 1;
   }
   return entries;
+}
+
+void AddKeyCounts(RunKeyCounts& total, const RunKeyCounts& run) {
+  for (int i = 0; i < kCountedKeyCount; ++i) {
+    total.expected[i] = SaturatingAdd(total.expected[i], run.expected[i]);
+    total.missed[i] = SaturatingAdd(total.missed[i], run.missed[i]);
+  }
+}
+
+void ChooseWeakKeys(const RunKeyCounts& total, char (&keys)[4]) {
+  int order[kCountedKeyCount];
+  int count = 0;
+  for (int i = 0; i < kCountedKeyCount; ++i) {
+    if (total.expected[i] >= kWeakKeyMinimum && total.missed[i] > 0) order[count++] = i;
+  }
+  // Share a/b above c/d when a*d > c*b, in 64 bits.
+  std::stable_sort(order, order + count, [&](int a, int b) {
+    const long long left = static_cast<long long>(total.missed[a]) * total.expected[b];
+    const long long right = static_cast<long long>(total.missed[b]) * total.expected[a];
+    return left != right ? left > right : total.missed[a] > total.missed[b];
+  });
+  int taken = 0;
+  for (; taken < count && taken < 3; ++taken) keys[taken] = kCountedKeys[order[taken]];
+  keys[taken] = '\0';
 }
 
 bool HistoryPath(int slot, char* buffer, int capacity) {

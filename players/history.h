@@ -42,6 +42,15 @@ bool ParseHistoryLine(const char* line, std::size_t length, HistoryEntry& entry)
 // over. Returns the number of entries visited.
 int ReadHistoryText(const char* text, std::size_t size, const std::function<void(const HistoryEntry&)>& visit);
 
+// Adds a run's counts per key to `total`.
+void AddKeyCounts(RunKeyCounts& total, const RunKeyCounts& run);
+
+// A player's weakest keys, for practice: up to three keys that were expected at least
+// kWeakKeyMinimum times and missed at least once, the highest share of misses first (more misses
+// first among equal shares, then the order of kCountedKeys); zero-terminated in `keys`.
+constexpr int kWeakKeyMinimum = 10;
+void ChooseWeakKeys(const RunKeyCounts& total, char (&keys)[4]);
+
 // The history file of `slot`, "dat" and "<slot>-history.csv" joined by the platform's separator;
 // false for a slot outside 0 to 9.
 bool HistoryPath(int slot, char* buffer, int capacity);

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "app/options.h"
+#include "game/typing_target.h"
 #include "game/romaji.h"
 
 namespace {
@@ -75,6 +76,20 @@ TEST(ProgramOptionsTest, SetsTheSpellingAndTheFolderOnlyFromACommandLineOfKnownO
     EXPECT_EQ(Spelling, c.after);
   }
   Spelling = kRomaji;
+}
+
+TEST(ProgramOptionsTest, PracticeOnlyWhenAsked) {
+  const char* practice[] = {"--practice", "--strict"};
+  ASSERT_EQ(ApplyProgramOptions(2, practice).outcome, ProgramOptions::kPlay);
+  EXPECT_TRUE(Practice.enabled);
+  EXPECT_EQ(Spelling, SpellingMode::kStrict);
+  ASSERT_EQ(ApplyProgramOptions(0, nullptr).outcome, ProgramOptions::kPlay);
+  EXPECT_FALSE(Practice.enabled) << "never by default: it changes the word draw";
+  const char* refused[] = {"--practice", "--bogus"};
+  Practice.enabled = false;
+  ASSERT_EQ(ApplyProgramOptions(2, refused).outcome, ProgramOptions::kUnknown);
+  EXPECT_FALSE(Practice.enabled);
+  Spelling = SpellingMode::kRomaji;
 }
 
 TEST(ProgramOptionsTest, SaysWhyACommandLineIsRefused) {

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "app/app.h"
@@ -114,6 +115,36 @@ TEST(HistoryFile, DamagedLinesAreNoEntries) {
   std::string crlf = line;
   crlf.insert(crlf.size() - 1, "\r");
   EXPECT_EQ(ReadAll(crlf).size(), 1u) << "a spreadsheet that saves CR LF still reads";
+}
+
+TEST(WeakKeys, TheHighestShareOfMissesAmongKeysTypedOften) {
+  struct Case {
+    std::vector<std::tuple<char, int, int>> counts;  // key, expected, missed
+    const char* weakest;
+  } cases[] = {
+      {{}, ""},
+      {{{'A', 100, 0}, {'B', 50, 0}}, ""},                                // no misses
+      {{{'A', 9, 9}, {'B', 10, 1}}, "B"},                                 // A too rarely typed
+      {{{'A', 100, 10}, {'B', 10, 2}, {'C', 20, 2}, {'D', 40, 1}}, "BAC"},  // 20 %, 10 % (more misses), 10 %
+      {{{'-', 10, 5}, {' ', 10, 5}, {'0', 10, 5}, {'Z', 10, 6}}, "Z0 "},  // equal shares keep the table's order
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.weakest);
+    RunKeyCounts total{};
+    for (const auto& [key, expected, missed] : c.counts) {
+      total.expected[CountedKeyIndex(key)] = expected;
+      total.missed[CountedKeyIndex(key)] = missed;
+    }
+    char keys[4];
+    ChooseWeakKeys(total, keys);
+    EXPECT_STREQ(keys, c.weakest);
+  }
+  RunKeyCounts sum{};
+  RunKeyCounts run{};
+  run.expected[0] = 2147483600;
+  AddKeyCounts(sum, run);
+  AddKeyCounts(sum, run);
+  EXPECT_EQ(sum.expected[0], 2147483647) << "totals stop at the largest count";
 }
 
 // A run's counts per key: a hit counts its key as expected, a miss counts the key the title

@@ -102,6 +102,27 @@ TEST(DrawWord, EmptyTableLeavesTheTargetAsItWas) {
   EXPECT_EQ(target.keyCount, 3);
 }
 
+TEST(DrawWord, PracticeFavoursWordsWithTheWeakKeys) {
+  // One pair in five holds a Q: drawn about a fifth of the time, and nearly always (1 - 0.8^8)
+  // while Q is a practice key. The same generator, so the same seed gives the same first draw.
+  LoadOneFile("D0\nKA\nD1\nKI\nD2\nKU\nD3\nKE\nD4\nQO\n");
+  auto share = [](int draws) {
+    TypingTarget target;
+    int q = 0;
+    for (int i = 0; i < draws; ++i) q += DrawWord(target) == 8 ? 1 : 0;
+    return static_cast<double>(q) / draws;
+  };
+  SeedRandom(3);
+  EXPECT_NEAR(share(4000), 0.2, 0.03);
+  Practice = PracticeState{true, {'Q', '\0'}};
+  SeedRandom(3);
+  EXPECT_NEAR(share(4000), 1 - 0.16777216, 0.03);  // 1 - 0.8^8
+  Practice = PracticeState{true, {}};
+  SeedRandom(3);
+  EXPECT_NEAR(share(4000), 0.2, 0.03) << "no weak keys yet: the draw as always";
+  Practice = PracticeState{};
+}
+
 TypingTarget& TargetWithKeys(TypingTarget& target, const char* keys) {
   SetTargetKeys(target, keys);
   target.typed = 0;
