@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/status.h"
+#include "odd_entries.h"
 #include "players_fixture.h"
 
 namespace {
@@ -209,6 +210,38 @@ TEST_F(RosterTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(SaveRoster(), kStatusFileCannotOpen);
   EXPECT_TRUE(std::filesystem::is_directory("dat/apname.dat/inside"));
   EXPECT_EQ(DatEntries(), std::vector<std::string>{"apname.dat"});
+}
+
+// A roster that exists but cannot be read is never replaced: the game goes on with the roster
+// in memory and saves none of it over the file.
+TEST_F(RosterTest, ARosterThatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    bool (*unchanged)();
+  };
+  const Case cases[] = {
+      {"a named pipe", [] { MakePipe("dat/apname.dat"); }, [] { return IsPipe("dat/apname.dat"); }},
+      {"a folder", [] { std::filesystem::create_directories("dat/apname.dat/inside"); },
+       [] { return std::filesystem::is_directory("dat/apname.dat/inside"); }},
+      {"a link to a device", [] { MakeLink("/dev/null", "dat/apname.dat"); },
+       [] { return std::filesystem::is_symlink("dat/apname.dat"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("dat");
+    MakeDat();
+    c.make();
+    Roster = RosterFile{};
+    const PipeWatch watch({"dat/apname.dat"});
+    LoadOrCreateRoster();
+    EXPECT_EQ(AddPlayer("Alice"), kStatusOk);
+    EXPECT_EQ(PlayerName(0), "Alice") << "the roster lives on in memory";
+    EXPECT_EQ(SaveRoster(), kStatusFileCannotOpen);
+    EXPECT_FALSE(watch.Opened());
+    EXPECT_TRUE(c.unchanged());
+    EXPECT_EQ(DatEntries(), std::vector<std::string>{"apname.dat"}) << "no temporary file either";
+  }
 }
 
 struct AddCase {

@@ -61,22 +61,67 @@ TEST_F(RecordFileTest, SaveWritesEveryRowAtItsOffsetAndLoadReadsItBack) {
   EXPECT_EQ(RecordBook.rows[9].date[20], 'Q');
 }
 
-TEST_F(RecordFileTest, ResetEmptiesTheRowsButKeepsTheDateBytesBehindTheFirst) {
-  MakeDat();
-  Roster.SelectedPlayer = 3;
+// A book full of another player's rows, dates with bytes behind their zero byte and reserved
+// bytes set: what must never leak into a book loaded or emptied after it.
+Bytes OtherPlayersBook() {
   Bytes file = EmptyRecordFile();
-  for (int row = 0; row < 10; ++row) PutRow(file, row, 100 + row, row, "11/22/33");
-  WriteBytes("dat/3.dat", file);
+  for (int row = 0; row < 10; ++row) {
+    PutRow(file, row, 100 + row, row, "11/22/33");
+    PutText(file, RowAt(row) + 8 + 12, "OLD");
+  }
+  file[20] = 0x5A;
+  return file;
+}
+
+TEST_F(RecordFileTest, BooksLoadOntoACleanImage) {
+  MakeDat();
+  WriteBytes("dat/0.dat", OtherPlayersBook());
+  Bytes own = EmptyRecordFile();
+  PutRow(own, 0, 300, 2, "01/01/26");
+  PutRow(own, 1, 400, 3, "02/02/26");
+  const std::size_t lengths[] = {0, 1, 60, 100, 371};
+  for (std::size_t length : lengths) {
+    SCOPED_TRACE(length);
+    Roster.SelectedPlayer = 0;
+    ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+    Bytes file(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(length));
+    WriteBytes("dat/1.dat", file);
+    Roster.SelectedPlayer = 1;
+    ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+    Bytes image(372);
+    EncodeRecordBook(RecordBook, image.data());
+    file.resize(372, 0);
+    EXPECT_EQ(image, file) << "what the file lacks is zero, not the rows loaded before";
+  }
+  SCOPED_TRACE("no file");
+  std::filesystem::remove("dat/1.dat");
+  Roster.SelectedPlayer = 0;
+  ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+  Roster.SelectedPlayer = 1;
+  EXPECT_EQ(LoadRecordBook(), kStatusFileCannotOpen);
+  Bytes image(372);
+  EncodeRecordBook(RecordBook, image.data());
+  EXPECT_EQ(image, Bytes(372, 0));
+}
+
+TEST_F(RecordFileTest, AnEmptiedBookIsAllZerosBehindItsHeader) {
+  MakeDat();
+  WriteBytes("dat/3.dat", OtherPlayersBook());
+  Roster.SelectedPlayer = 3;
   ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
   ASSERT_EQ(SaveRecordBook(1), kStatusFileOk);
+  EXPECT_EQ(ReadBytes("dat/3.dat"), EmptyRecordFile());
 
-  Bytes expected = EmptyRecordFile();
-  for (int row = 0; row < 10; ++row) PutText(expected, RowAt(row) + 9, "1/22/33");
-  EXPECT_EQ(ReadBytes("dat/3.dat"), expected);
-  for (int row = 0; row < 10; ++row) {
-    EXPECT_EQ(RecordBook.rows[row].record, 0);
-    EXPECT_EQ(DateText(row), "");
-  }
+  // Emptying a slot whose book was never loaded, with another player's book in memory.
+  WriteBytes("dat/0.dat", OtherPlayersBook());
+  Roster.SelectedPlayer = 0;
+  ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+  Roster.SelectedPlayer = 5;
+  ASSERT_EQ(SaveRecordBook(1), kStatusFileOk);
+  EXPECT_EQ(ReadBytes("dat/5.dat"), EmptyRecordFile());
+  Bytes image(372);
+  EncodeRecordBook(RecordBook, image.data());
+  EXPECT_EQ(image, EmptyRecordFile());
 }
 
 TEST_F(RecordFileTest, AFailedSaveChangesNeitherTheFileNorTheImage) {
