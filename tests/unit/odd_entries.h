@@ -28,7 +28,7 @@ inline bool IsPipe(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
-// While it lives, keeps trying to open each pipe for writing without waiting. That succeeds
+// While it lives, keeps trying to open each named pipe for writing without waiting. That succeeds
 // only while someone holds the pipe open for reading: the watch then notes it and closes its
 // end at once, so that a reader blocked in open() or read() goes on (it reads the end of the
 // file) instead of hanging the test.
@@ -49,6 +49,7 @@ class PipeWatch {
   void Watch() {
     while (!stop_) {
       for (const std::string& pipe : pipes_) {
+        if (!IsPipe(pipe)) continue;
         const int fd = ::open(pipe.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
         if (fd >= 0) {
           opened_ = true;

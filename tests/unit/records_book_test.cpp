@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/status.h"
+#include "odd_entries.h"
 #include "players/byte_image.h"
 #include "players_fixture.h"
 
@@ -127,24 +128,87 @@ TEST_F(RecordFileTest, AnEmptiedBookIsAllZerosBehindItsHeader) {
 TEST_F(RecordFileTest, AFailedSaveChangesNeitherTheFileNorTheImage) {
   Roster.SelectedPlayer = 2;
   RecordBook.rows[0] = {500, 1, "01/01/01"};
-  // No folder "dat": nothing is stored, and a reset does not even empty the image.
+  // "dat" is a file: no folder can be made, nothing is stored, and a reset does not even
+  // empty the image.
+  WriteBytes("dat", Bytes{'x'});
   EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
   EXPECT_EQ(RecordBook.rows[0].record, 500);
-  EXPECT_FALSE(Exists("dat"));
+  ASSERT_TRUE(LastFileFault.pending);
+  EXPECT_TRUE(LastFileFault.saving);
+  EXPECT_TRUE(LastFileFault.noFolder);
+  EXPECT_STREQ(LastFileFault.path, "dat/2.dat");
+  std::filesystem::remove("dat");
 
-  MakeDat();
-  ASSERT_EQ(SaveRecordBook(0), kStatusFileOk);
+  ASSERT_EQ(SaveRecordBook(0), kStatusFileOk) << "the folder is made";
   const Bytes before = ReadBytes("dat/2.dat");
   std::filesystem::create_directory("dat/2.dat.tmp");
+  LastFileFault = FileFault{};
   EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
+  EXPECT_TRUE(LastFileFault.pending);
+  EXPECT_FALSE(LastFileFault.noFolder);
   EXPECT_EQ(ReadBytes("dat/2.dat"), before);
   EXPECT_EQ(RecordBook.rows[0].record, 500);
   std::filesystem::remove("dat/2.dat.tmp");
 
   std::filesystem::remove("dat/2.dat");
   std::filesystem::create_directories("dat/2.dat/inside");
+  LastFileFault = FileFault{};
   EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
+  EXPECT_EQ(LastFileFault.result, plat::FileResult::NotAFile);
   EXPECT_EQ(DatEntries(), std::vector<std::string>{"2.dat"});
+}
+
+// A record file that is there but cannot be read shows as an empty book, is never saved over
+// while it stays so, and counts again once a load reads it.
+TEST_F(RecordFileTest, ABookThatCannotBeReadIsLeftAsItIs) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    bool (*unchanged)();
+  };
+  const Case cases[] = {
+      {"a named pipe", [] { MakePipe("dat/4.dat"); }, [] { return IsPipe("dat/4.dat"); }},
+      {"a folder", [] { std::filesystem::create_directories("dat/4.dat/inside"); },
+       [] { return std::filesystem::is_directory("dat/4.dat/inside"); }},
+      {"a link to a device", [] { MakeLink("/dev/null", "dat/4.dat"); },
+       [] { return std::filesystem::is_symlink("dat/4.dat"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("dat");
+    MakeDat();
+    c.make();
+    ResetPlayersState();
+    WriteBytes("dat/0.dat", OtherPlayersBook());
+    ASSERT_EQ(LoadRecordBook(), kStatusFileOk);  // slot 0's book is in memory
+
+    const PipeWatch watch({"dat/4.dat"});
+    Roster.SelectedPlayer = 4;
+    EXPECT_EQ(LoadRecordBook(), kStatusFileUnreadable);
+    EXPECT_TRUE(RecordFileUnreadable[4]);
+    ASSERT_TRUE(LastFileFault.pending);
+    EXPECT_FALSE(LastFileFault.saving);
+    EXPECT_EQ(LastFileFault.result, plat::FileResult::NotAFile);
+    EXPECT_STREQ(LastFileFault.path, "dat/4.dat");
+    Bytes image(372);
+    EncodeRecordBook(RecordBook, image.data());
+    EXPECT_EQ(image, Bytes(372, 0)) << "an empty book, not slot 0's";
+
+    LastFileFault = FileFault{};
+    InsertRecord(RecordBook, 0, 700, 1, "12/05/26", 9);
+    EXPECT_EQ(SaveRecordBook(0), kStatusFileCannotOpen);
+    EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
+    EXPECT_FALSE(LastFileFault.pending) << "the load said so already";
+    EXPECT_FALSE(watch.Opened());
+    EXPECT_TRUE(c.unchanged());
+    EXPECT_EQ(DatEntries(), (std::vector<std::string>{"0.dat", "4.dat"}));
+  }
+  SCOPED_TRACE("readable again");
+  std::filesystem::remove_all("dat/4.dat");
+  WriteBytes("dat/4.dat", EmptyRecordFile());
+  EXPECT_EQ(LoadRecordBook(), kStatusFileOk);
+  EXPECT_FALSE(RecordFileUnreadable[4]);
+  EXPECT_EQ(SaveRecordBook(0), kStatusFileOk);
 }
 
 TEST_F(RecordFileTest, NoSlotSelectedOwnsNoFile) {
