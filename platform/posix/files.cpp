@@ -141,7 +141,9 @@ FileResult StoreFile(const char* path, const void* bytes, std::size_t size) {
   const std::string temporary = std::string(path) + ".tmp";
   // A temporary left behind by an earlier failure goes first, whatever it is (a link is
   // removed, never followed); a folder of that name stays, and the save fails.
-  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) return FromErrno(errno);
+  if (::unlink(temporary.c_str()) != 0 && errno != ENOENT) {
+    return errno == EISDIR ? FileResult::Failed : FromErrno(errno);
+  }
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0666);
   if (fd < 0) return FromErrno(errno);
   int error = WriteAll(fd, static_cast<const char*>(bytes), size);
