@@ -28,6 +28,23 @@ inline bool IsPipe(const std::string& path) {
   return ::lstat(path.c_str(), &info) == 0 && S_ISFIFO(info.st_mode);
 }
 
+// The ways a stored file can be there and yet be no regular file, each with a check that it is
+// still there as it was made.
+struct OddEntry {
+  const char* what;
+  void (*make)(const std::string& path);
+  bool (*unchanged)(const std::string& path);
+};
+inline std::vector<OddEntry> OddEntries() {
+  return {
+      {"a named pipe", [](const std::string& path) { MakePipe(path); }, [](const std::string& path) { return IsPipe(path); }},
+      {"a folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); },
+       [](const std::string& path) { return std::filesystem::is_directory(path + "/inside"); }},
+      {"a link to a device", [](const std::string& path) { MakeLink("/dev/null", path); },
+       [](const std::string& path) { return std::filesystem::is_symlink(path); }},
+  };
+}
+
 // While it lives, keeps trying to open each named pipe for writing without waiting. That succeeds
 // only while someone holds the pipe open for reading: the watch then notes it and closes its
 // end at once, so that a reader blocked in open() or read() goes on (it reads the end of the

@@ -213,23 +213,11 @@ TEST_F(RosterTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
 // A roster that exists but cannot be read is never replaced: the game goes on with the roster
 // in memory and saves none of it over the file.
 TEST_F(RosterTest, ARosterThatCannotBeReadIsLeftAsItIs) {
-  struct Case {
-    const char* what;
-    void (*make)();
-    bool (*unchanged)();
-  };
-  const Case cases[] = {
-      {"a named pipe", [] { MakePipe("dat/apname.dat"); }, [] { return IsPipe("dat/apname.dat"); }},
-      {"a folder", [] { std::filesystem::create_directories("dat/apname.dat/inside"); },
-       [] { return std::filesystem::is_directory("dat/apname.dat/inside"); }},
-      {"a link to a device", [] { MakeLink("/dev/null", "dat/apname.dat"); },
-       [] { return std::filesystem::is_symlink("dat/apname.dat"); }},
-  };
-  for (const Case& c : cases) {
+  for (const OddEntry& c : OddEntries()) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("dat");
     MakeDat();
-    c.make();
+    c.make("dat/apname.dat");
     Roster = RosterFile{};
     RosterUnreadable = false;
     LastFileFault = FileFault{};
@@ -247,7 +235,7 @@ TEST_F(RosterTest, ARosterThatCannotBeReadIsLeftAsItIs) {
     EXPECT_EQ(SaveRoster(), kStatusFileCannotOpen);
     EXPECT_FALSE(LastFileFault.pending) << "start-up said so already; the saves are not told again";
     EXPECT_FALSE(watch.Opened());
-    EXPECT_TRUE(c.unchanged());
+    EXPECT_TRUE(c.unchanged("dat/apname.dat"));
     EXPECT_EQ(DatEntries(), std::vector<std::string>{"apname.dat"}) << "no temporary file either";
   }
 }

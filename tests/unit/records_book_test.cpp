@@ -161,23 +161,11 @@ TEST_F(RecordFileTest, AFailedSaveChangesNeitherTheFileNorTheImage) {
 // A record file that is there but cannot be read shows as an empty book, is never saved over
 // while it stays so, and counts again once a load reads it.
 TEST_F(RecordFileTest, ABookThatCannotBeReadIsLeftAsItIs) {
-  struct Case {
-    const char* what;
-    void (*make)();
-    bool (*unchanged)();
-  };
-  const Case cases[] = {
-      {"a named pipe", [] { MakePipe("dat/4.dat"); }, [] { return IsPipe("dat/4.dat"); }},
-      {"a folder", [] { std::filesystem::create_directories("dat/4.dat/inside"); },
-       [] { return std::filesystem::is_directory("dat/4.dat/inside"); }},
-      {"a link to a device", [] { MakeLink("/dev/null", "dat/4.dat"); },
-       [] { return std::filesystem::is_symlink("dat/4.dat"); }},
-  };
-  for (const Case& c : cases) {
+  for (const OddEntry& c : OddEntries()) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("dat");
     MakeDat();
-    c.make();
+    c.make("dat/4.dat");
     ResetPlayersState();
     WriteBytes("dat/0.dat", OtherPlayersBook());
     ASSERT_EQ(LoadRecordBook(), kStatusFileOk);  // slot 0's book is in memory
@@ -200,7 +188,7 @@ TEST_F(RecordFileTest, ABookThatCannotBeReadIsLeftAsItIs) {
     EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
     EXPECT_FALSE(LastFileFault.pending) << "the load said so already";
     EXPECT_FALSE(watch.Opened());
-    EXPECT_TRUE(c.unchanged());
+    EXPECT_TRUE(c.unchanged("dat/4.dat"));
     EXPECT_EQ(DatEntries(), (std::vector<std::string>{"0.dat", "4.dat"}));
   }
   SCOPED_TRACE("readable again");
