@@ -9,6 +9,7 @@
 #include "game/phases.h"
 #include "game/tick_clock.h"
 #include "game/typing_target.h"
+#include "players/byte_image.h"
 #include "players/record_book.h"
 #include "players/roster.h"
 #include "support/random.h"
@@ -33,7 +34,10 @@ void ResetProgramState() {
   Practice = PracticeState{};
   ResetTypingTarget(Target);
   Roster = RosterFile{};
+  RosterUnreadable = false;
   RecordBook = RecordFile{};
+  for (bool& unreadable : RecordFileUnreadable) unreadable = false;
+  LastFileFault = FileFault{};
   Random.index = kRandomNeverSeeded;
   ResetMenu();
   ResetShell();

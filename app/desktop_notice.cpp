@@ -6,7 +6,7 @@
 #include <string>
 #include <system_error>
 
-#include "players/byte_image.h"
+#include "platform/platform.h"
 
 DesktopNotice StartNotice = DesktopNotice::kNone;
 
@@ -49,5 +49,5 @@ void ShowStartNotice(plat::Window window) {
   if (std::filesystem::exists(off, ignored)) return;
   if (plat::ShowMessageBox(window, kTextXwaylandNotice, kNoticeCaption, plat::kBoxYesNo) != plat::kIdYes) return;
   // Not remembered when it cannot be written: the notice then comes again at the next start.
-  ReplaceFileWith(off.c_str(), reinterpret_cast<const std::uint8_t*>(kNoticeOffText), sizeof kNoticeOffText - 1);
+  plat::StoreFile(off.c_str(), kNoticeOffText, sizeof kNoticeOffText - 1);
 }

@@ -90,6 +90,7 @@ bool OnCreate(plat::Window window) {
     Shell.seeded = true;
   }
   LoadOrCreateRoster();
+  ReportFileFault(window);
   ReportError(window, LoadWordLibrary());
   return true;
 }

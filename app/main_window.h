@@ -34,7 +34,8 @@ bool CreateMainWindow(plat::Instance instance, int showCommand);
 
 std::intptr_t MainWndProc(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 
-// WM_CREATE: seeds the generator once, loads or creates the roster, loads the word library.
+// WM_CREATE: seeds the generator once, loads or creates the roster (saying so when it cannot
+// be read or created), loads the word library.
 bool OnCreate(plat::Window window);
 // WM_PAINT: the first paint sizes the window so that its client area is 300 by 400.
 void OnPaint(plat::Window window);

@@ -3,8 +3,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
 #include "platform/platform.h"
+
+struct FileFault;
 
 // 0 is success. File operations return 1 or 256; the rest are grouped by hundreds in hex:
 // 0x2xx player names, 0x4xx start of a run, 0x5xx word folder.
@@ -12,6 +15,7 @@ enum StatusCode : std::int32_t {
   kStatusOk = 0,
   kStatusFileOk = 1,                  // a file read or write succeeded
   kStatusFileCannotOpen = 256,        // a file cannot be opened (or, for a save, replaced)
+  kStatusFileUnreadable = 257,        // a stored file is there but cannot be read: it is left alone
   kStatusNameEmpty = 512,             // the player name entered is empty
   kStatusNameStartsBlank = 513,       // the player name begins with the blank 0x20
   kStatusNameTooLong = 515,           // the player name is longer than 32 bytes
@@ -37,3 +41,14 @@ const char* StatusMessage(std::int32_t status);
 // Shows the status's text in a message box with caption "Error", one OK button and no icon,
 // owned by `window`, and returns when it is closed; shows nothing for the silent statuses.
 void ReportError(plat::Window window, std::int32_t status);
+
+// The message of a stored file that could not be read or saved (code page 932), naming the file
+// and the reason:
+//   "<file> を読み込めません（<reason>）\n\nこのファイルには保存しません"
+//   "<file> に保存できませんでした（<reason>）"
+std::string FileFaultMessage(const FileFault& fault);
+
+// Shows LastFileFault, when one is pending, in a message box with caption "Error", one OK button
+// and no icon, owned by `window`, and clears it. The game calls it after every load and save of
+// a stored file that the user should hear about.
+void ReportFileFault(plat::Window window);

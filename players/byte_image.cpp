@@ -1,33 +1,54 @@
-// Whole-file reads and safe replacement of the stored files.
+// Whole-file reads onto a clean image and safe replacement of the stored files.
 #include "players/byte_image.h"
 
 #include <cstdio>
-#include <string>
 
-#include "platform/platform.h"
+FileFault LastFileFault{};
 
-bool ReadFileOver(const char* path, std::uint8_t* image, std::size_t size) {
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) return false;
-  // A read error (a folder of that name, say) simply ends the file where the read stopped.
-  std::size_t done = 0;
-  while (done < size) {
-    const std::size_t got = std::fread(image + done, 1, size - done, file);
-    if (got == 0) break;
-    done += got;
-  }
-  std::fclose(file);
-  return true;
+namespace {
+
+void NoteFault(const char* path, bool saving, bool noFolder, plat::FileResult result) {
+  LastFileFault = FileFault{true, saving, noFolder, result, {}};
+  std::snprintf(LastFileFault.path, sizeof LastFileFault.path, "%s", path);
 }
 
-bool ReplaceFileWith(const char* path, const std::uint8_t* image, std::size_t size) {
-  const std::string temporary = std::string(path) + ".tmp";
-  std::FILE* file = std::fopen(temporary.c_str(), "wb");
-  if (file == nullptr) return false;
-  const bool written = std::fwrite(image, 1, size, file) == size;
-  const bool closed = std::fclose(file) == 0;
-  if (!written || !closed || !plat::CommitFile(temporary.c_str(), path)) {
-    std::remove(temporary.c_str());
+}  // namespace
+
+plat::FileResult ReadStoredFile(const char* path, std::uint8_t* image, std::size_t size) {
+  std::FILE* file = nullptr;
+  plat::FileResult result = plat::OpenFileToRead(path, &file);
+  if (result == plat::FileResult::Done) {
+    std::size_t done = 0;
+    while (done < size) {
+      const std::size_t got = std::fread(image + done, 1, size - done, file);
+      if (got == 0) break;
+      done += got;
+    }
+    // A read error is no short file: the bytes read may stop anywhere.
+    if (std::ferror(file) != 0) result = plat::FileResult::Failed;
+    std::memset(image + done, 0, size - done);
+    std::fclose(file);
+  }
+  if (result != plat::FileResult::Done && result != plat::FileResult::Missing) NoteFault(path, false, false, result);
+  return result;
+}
+
+bool SaveStoredFile(const char* path, const std::uint8_t* image, std::size_t size) {
+  // The folder is the path up to its last separator.
+  char folder[sizeof LastFileFault.path];
+  const char* separator = std::strrchr(path, plat::kPathSeparator);
+  if (separator != nullptr && static_cast<std::size_t>(separator - path) < sizeof folder) {
+    std::memcpy(folder, path, static_cast<std::size_t>(separator - path));
+    folder[separator - path] = '\0';
+    const plat::FileResult made = plat::MakeFolder(folder);
+    if (made != plat::FileResult::Done) {
+      NoteFault(path, true, true, made);
+      return false;
+    }
+  }
+  const plat::FileResult stored = plat::StoreFile(path, image, size);
+  if (stored != plat::FileResult::Done) {
+    NoteFault(path, true, false, stored);
     return false;
   }
   return true;

@@ -1,11 +1,13 @@
-// Little-endian fields of the stored files, bounded texts, and whole-file reads and safe
-// replacement of a file by a byte image.
+// Little-endian fields of the stored files, bounded texts, whole-file reads onto a clean image
+// and safe replacement of a file by a byte image, and the last fault met on the way.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
 #include <string_view>
+
+#include "platform/platform.h"
 #include "support/shift_jis.h"
 
 inline std::int32_t ReadInt32Le(const std::uint8_t* p) {
@@ -29,11 +31,24 @@ inline std::string_view FieldText(const char* field, std::size_t size) {
   return {field, zero ? static_cast<std::size_t>(static_cast<const char*>(zero) - field) : size};
 }
 
-// Reads up to `size` bytes of file `path` over the start of `image`; bytes the file does not
-// reach keep their content. False, with `image` untouched, when the file cannot be opened.
-bool ReadFileOver(const char* path, std::uint8_t* image, std::size_t size);
+// A stored file that could not be read or saved, kept until the user-interface layer shows it
+// (ReportFileFault) and clears it.
+struct FileFault {
+  bool pending;
+  bool saving;              // false: it exists but could not be read, and is left as it is
+  bool noFolder;            // saving: the file's folder could not be made
+  plat::FileResult result;  // what the desktop said: NotAFile, Denied, NoSpace, Failed ...
+  char path[32];            // the file, as the game names it ("dat/3.dat")
+};
+extern FileFault LastFileFault;
 
-// Replaces file `path` by the `size` bytes of `image`: writes a temporary file beside it and
-// moves that over the target in one step. False when any step fails; the target is then as it
-// was and no temporary file is left behind.
-bool ReplaceFileWith(const char* path, const std::uint8_t* image, std::size_t size);
+// Reads up to `size` bytes of file `path` into `image` onto a clean image: bytes the file does
+// not reach are zero. Done; Missing; or NotAFile, Denied or Failed (a read error) for a file
+// that exists but cannot be read, which is noted in LastFileFault; `image` then holds nothing
+// of use. Only a regular file is ever opened.
+plat::FileResult ReadStoredFile(const char* path, std::uint8_t* image, std::size_t size);
+
+// Replaces file `path` by the `size` bytes of `image` in one step, first making its folder
+// when it is missing. False, with the fault noted in LastFileFault, when that fails: the old
+// file is then as it was, and no temporary file is left behind.
+bool SaveStoredFile(const char* path, const std::uint8_t* image, std::size_t size);

@@ -37,7 +37,9 @@ void DeletePlayer(plat::Window dialog) {
   // The deleted slot stays selected: it names the record book emptied below.
   Roster.SelectedPlayer = slot;
   SaveRoster();
+  ReportFileFault(dialog);
   SaveRecordBook(1);
+  ReportFileFault(dialog);
   FillPlayerList(dialog);
 }
 
@@ -55,6 +57,7 @@ std::intptr_t PlayerSelectDialogProc(plat::Window dialog, unsigned message, std:
       const int chosen = plat::ComboSelection(dialog, kPlayerCombo);
       Roster.SelectedPlayer = chosen >= 0 && chosen < kPlayerSlots ? chosen : kNoPlayer;
       SaveRoster();
+      ReportFileFault(dialog);
       plat::EndDialog(dialog, 1);
       break;
     }
@@ -91,6 +94,7 @@ std::intptr_t AddPlayerDialogProc(plat::Window dialog, unsigned message, std::ui
       const std::size_t read = length > 0 ? static_cast<std::size_t>(length) : 0;
       const int status = AddPlayer(std::string_view(name, read < sizeof name ? read : sizeof name - 1));
       if (status == kStatusOk || status == kStatusNameEmpty) {
+        ReportFileFault(dialog);  // the name was added, but perhaps not stored
         plat::EndDialog(dialog, 1);
       } else {
         ReportError(dialog, status);  // the dialog stays open for another try

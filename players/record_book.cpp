@@ -9,6 +9,7 @@
 #include "players/roster.h"
 
 RecordFile RecordBook{};
+bool RecordFileUnreadable[kPlayerSlots] = {};
 
 namespace {
 
@@ -56,31 +57,32 @@ void DecodeRecordBook(const std::uint8_t* bytes, RecordFile& book) {
 }
 
 int LoadRecordBook() {
+  const int slot = Roster.SelectedPlayer;
   char path[32];
-  if (!RecordPath(Roster.SelectedPlayer, path, sizeof path)) return kStatusFileCannotOpen;
+  if (!RecordPath(slot, path, sizeof path)) return kStatusFileCannotOpen;
   std::uint8_t bytes[kRecordFileSize];
-  EncodeRecordBook(RecordBook, bytes);
-  if (!ReadFileOver(path, bytes, sizeof bytes)) return kStatusFileCannotOpen;
+  const plat::FileResult read = ReadStoredFile(path, bytes, sizeof bytes);
+  RecordFileUnreadable[slot] = read != plat::FileResult::Done && read != plat::FileResult::Missing;
+  if (read != plat::FileResult::Done) {
+    RecordBook = RecordFile{};
+    return read == plat::FileResult::Missing ? kStatusFileCannotOpen : kStatusFileUnreadable;
+  }
   DecodeRecordBook(bytes, RecordBook);
   return kStatusFileOk;
 }
 
 int SaveRecordBook(int reset) {
+  const int slot = Roster.SelectedPlayer;
   char path[32];
-  if (!RecordPath(Roster.SelectedPlayer, path, sizeof path)) return kStatusFileCannotOpen;
-  RecordFile saved = RecordBook;
+  if (!RecordPath(slot, path, sizeof path) || RecordFileUnreadable[slot]) return kStatusFileCannotOpen;
+  RecordFile saved = reset ? RecordFile{} : RecordBook;
   std::memcpy(saved.header, kRecordHeader, sizeof kRecordHeader);
   for (RecordEntry& row : saved.rows) {
-    if (reset) {
-      row.record = 0;
-      row.misses = 0;
-      row.date[0] = '\0';
-    }
     if (std::memchr(row.date, 0, kDateFieldSize) == nullptr) row.date[kDateFieldSize - 1] = '\0';
   }
   std::uint8_t bytes[kRecordFileSize];
   EncodeRecordBook(saved, bytes);
-  if (!ReplaceFileWith(path, bytes, sizeof bytes)) return kStatusFileCannotOpen;
+  if (!SaveStoredFile(path, bytes, sizeof bytes)) return kStatusFileCannotOpen;
   RecordBook = saved;
   return kStatusFileOk;
 }

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "platform/platform.h"
+#include "players/roster.h"
 
 constexpr int kRecordRows = 10;
 constexpr int kDateFieldSize = 24;
@@ -28,6 +29,11 @@ struct RecordFile {
 };
 extern RecordFile RecordBook;
 
+// Slots whose record file was last found there but could not be read (a named pipe, a folder,
+// no permission, a read error): the game never saves over such a file until a later load
+// reads it. All false at program start.
+extern bool RecordFileUnreadable[kPlayerSlots];
+
 // The file of `slot`: "dat" and "<slot>.dat" joined by the platform's separator, in `buffer`
 // (at least 16 bytes). False for a slot outside 0 to 9, which owns no file.
 bool RecordPath(int slot, char* buffer, int capacity);
@@ -36,16 +42,19 @@ bool RecordPath(int slot, char* buffer, int capacity);
 void EncodeRecordBook(const RecordFile& book, std::uint8_t* bytes);
 void DecodeRecordBook(const std::uint8_t* bytes, RecordFile& book);
 
-// Reads up to 372 bytes of the selected slot's file over the image (a short file leaves the
-// rest as it was); 1, or 256 when the file cannot be opened or no slot 0 to 9 is selected (the
-// image is then untouched).
+// Loads the selected slot's file into the image, onto a clean image: what a file shorter than
+// 372 bytes lacks is zero, never a row of the book loaded before. 1; 256 when there is no file
+// (the image is then all zero) or no slot 0 to 9 is selected (the image is untouched); 257 when
+// the file is there but cannot be read: the image is all zero, the slot is marked
+// RecordFileUnreadable and the fault noted in LastFileFault.
 int LoadRecordBook();
 
-// Writes the header into the image and, when `reset` is non-zero, empties every row (record,
-// misses and the first date byte set to zero); then replaces the selected slot's file by the
-// image. 1, or 256 when the file cannot be written: the old file and the image are then as
-// they were, even with `reset`. A date field without a zero byte is written with its last
-// byte zero.
+// Replaces the selected slot's file by the image with its header written in, making the folder
+// "dat" when it is missing. With `reset` non-zero the book is emptied first: all zero behind its
+// header. 1, or 256 when the file cannot be written (the fault noted in LastFileFault) or must
+// not be (RecordFileUnreadable: nothing is noted, the load told the user): the old file and
+// the image are then as they were, even with `reset`. A date field without a zero byte is
+// written with its last byte zero.
 int SaveRecordBook(int reset);
 
 // The 0-based place of a run of `record` in `book`: the first row that is empty or whose record

@@ -34,7 +34,9 @@ void SetDate(plat::Window dialog, int id, std::string_view date) {
   plat::SetControlText(dialog, id, text);
 }
 
-// Loads the selected player's book; a player without a file gets one with ten empty rows.
+// Loads the selected player's book; a player without a file gets one with ten empty rows. A
+// file that is there but cannot be read is left as it is (and never saved over): the book
+// shows empty.
 void LoadOrCreateRecordBook() {
   if (LoadRecordBook() == kStatusFileCannotOpen) SaveRecordBook(1);
 }
@@ -85,6 +87,8 @@ std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintp
   InsertRunResult();
   ShowTopTen(dialog);
   SaveRecordBook(0);
+  // One message at most: a failed creation fails the save after it alike.
+  ReportFileFault(dialog);
   return 1;
 }
 
@@ -93,5 +97,6 @@ std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintp
   if (message != plat::kWmInitDialog) return EndOnButton(dialog, message, wParam);
   LoadOrCreateRecordBook();
   ShowTopTen(dialog);
+  ReportFileFault(dialog);
   return 1;
 }

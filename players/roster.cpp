@@ -8,6 +8,7 @@
 #include "players/byte_image.h"
 
 RosterFile Roster{};
+bool RosterUnreadable = false;
 
 namespace {
 
@@ -41,14 +42,19 @@ void DecodeRoster(const std::uint8_t* bytes, RosterFile& roster) {
 
 int LoadRoster() {
   std::uint8_t bytes[kRosterFileSize];
-  EncodeRoster(Roster, bytes);
-  if (!ReadFileOver(RosterPath(), bytes, sizeof bytes)) return kStatusFileCannotOpen;
+  const plat::FileResult read = ReadStoredFile(RosterPath(), bytes, sizeof bytes);
+  if (read == plat::FileResult::Missing) return kStatusFileCannotOpen;
+  if (read != plat::FileResult::Done) {
+    RosterUnreadable = true;
+    return kStatusFileUnreadable;
+  }
   DecodeRoster(bytes, Roster);
   if (!IsSlot(Roster.SelectedPlayer)) Roster.SelectedPlayer = kNoPlayer;
   return kStatusFileOk;
 }
 
 int SaveRoster() {
+  if (RosterUnreadable) return kStatusFileCannotOpen;
   RosterFile saved = Roster;
   std::memcpy(saved.header, kRosterHeader, sizeof kRosterHeader);
   for (char* name : saved.names) {
@@ -59,7 +65,7 @@ int SaveRoster() {
 
   std::uint8_t bytes[kRosterFileSize];
   EncodeRoster(saved, bytes);
-  if (!ReplaceFileWith(RosterPath(), bytes, sizeof bytes)) return kStatusFileCannotOpen;
+  if (!SaveStoredFile(RosterPath(), bytes, sizeof bytes)) return kStatusFileCannotOpen;
   Roster = saved;
   return kStatusFileOk;
 }

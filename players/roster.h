@@ -20,6 +20,11 @@ struct RosterFile {
 };
 extern RosterFile Roster;
 
+// True once start-up found the roster file there but could not read it (a named pipe, a folder,
+// no permission, a read error): the game then goes on with the roster in memory and never saves
+// over that file in this program run. False at program start.
+extern bool RosterUnreadable;
+
 // The file's path: "dat" and "apname.dat" joined by the platform's separator.
 const char* RosterPath();
 
@@ -27,18 +32,21 @@ const char* RosterPath();
 void EncodeRoster(const RosterFile& roster, std::uint8_t* bytes);
 void DecodeRoster(const std::uint8_t* bytes, RosterFile& roster);
 
-// Reads up to 364 bytes of the file over the image (a short file leaves the rest as it was);
-// 1, or 256 when the file cannot be opened (the image is then untouched). A SelectedPlayer
-// outside 0 to 9 read from the file becomes -1: no player is selected.
+// Reads up to 364 bytes of the file onto a clean image (what a short file lacks is zero); 1, or
+// 256 when there is no file, or 257 when it is there but cannot be read (RosterUnreadable is
+// then set and the fault noted in LastFileFault); the image is untouched unless 1. A
+// SelectedPlayer outside 0 to 9 read from the file becomes -1: no player is selected.
 int LoadRoster();
 
-// Writes the header into the image and replaces the file by the image's 364 bytes; 1, or 256
-// when the file cannot be written (the old file and the image are then as they were). Only
-// well-formed fields are written: a name slot without a zero byte is cut to its first 32 bytes
-// (never inside a two-byte character), a SelectedPlayer outside 0 to 9 is written as -1.
+// Writes the header into the image and replaces the file by the image's 364 bytes, making the
+// folder "dat" when it is missing; 1, or 256 when the file cannot be written (the fault noted
+// in LastFileFault) or must not be (RosterUnreadable: nothing is noted, start-up told the user).
+// The old file and the image are then as they were. Only well-formed fields are written: a
+// name slot without a zero byte is cut to its first 32 bytes (never inside a two-byte
+// character), a SelectedPlayer outside 0 to 9 is written as -1.
 int SaveRoster();
 
-// Start-up: loads the roster, and creates the file from the image when it cannot be opened.
+// Start-up: loads the roster, and creates the file from the image only when there is none.
 void LoadOrCreateRoster();
 
 // The name in `slot`: its bytes up to the zero byte, or the whole 33-byte field when the slot

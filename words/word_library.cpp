@@ -56,7 +56,7 @@ struct TextModeReader {
     return end > 0;
   }
 
-  // Starts on `f`; false when it cannot be read at all (a folder opens but does not read).
+  // Starts on `f`; false when it cannot be read at all (an input/output error at once).
   bool Begin(std::FILE* f) {
     file = f;
     position = end = 0;
@@ -163,10 +163,12 @@ int LoadWordLibraryFrom(const char* folder) {
 int ScanWordFolder(const char* folder) {
   int entries = 0;
   int stored = 0;
-  const bool listed = plat::ListFolder(folder, [&](std::string_view name) {
+  const bool listed = plat::ListFolder(folder, [&](std::string_view name, plat::EntryKind kind) {
     ++entries;
     // The folder's own entries are consumed wherever they come; no real file is.
     if (IsDotEntry(name)) return true;
+    // A named pipe, a device or a socket is no word file, and reading one could wait for ever.
+    if (kind == plat::EntryKind::Other) return true;
     // A name that does not fit its slot is skipped rather than cut to another file's name.
     if (name.empty() || name.size() >= static_cast<std::size_t>(kWordNameSize)) return true;
     if (stored == kMaxWordFiles) return false;
@@ -208,8 +210,8 @@ int LoadWordFile(const char* folder, const char* name) {
   path[folderLength] = plat::kPathSeparator;
   std::memcpy(path + folderLength + 1, name, nameLength + 1);
 
-  std::FILE* file = std::fopen(path, "rb");
-  if (file == nullptr) {
+  std::FILE* file = nullptr;
+  if (plat::OpenFileToRead(path, &file) != plat::FileResult::Done) {
     NoteFileBegun(name, false);
     return kWordFileCannotOpen;
   }

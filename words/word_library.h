@@ -46,14 +46,16 @@ int LoadWordLibraryFrom(const char* folder);
 
 // Fills WordFileNames and WordFileCount from a listing of `folder`, in listing order: every
 // entry except "." and ".." (consumed wherever the listing puts them), files and subfolders
-// alike. Names longer than 63 bytes are skipped; the 128th name that would be stored ends the
+// alike; entries that are neither (named pipes, devices, sockets, links to them) are passed
+// over unopened and take no slot. Names longer than 63 bytes are skipped; the 128th name that would be stored ends the
 // listing. Returns 0, kScanCannotBegin (nothing kept) or kScanNoSecondEntry (the listing had
 // fewer than two entries; nothing kept).
 int ScanWordFolder(const char* folder);
 
 // Appends the lines of folder/name to the WordTable from the loader position on and sets
 // WordLineCount to the new position; 0, or kWordFileCannotOpen (nothing read, WordLineCount
-// untouched; a file that opens but cannot be read, such as a folder, counts as not opened).
+// untouched; only a regular file is opened, and one that opens but cannot be read counts as
+// not opened).
 // Text-mode rules over the raw bytes: CR LF reads as LF, a lone CR is data, 0x1A ends the file;
 // 0xFF ends it as well. Lines keep their first 50 bytes; a line feed in column 0 is data; the
 // end of the file met while the rest of an over-long line is skipped ends the line and the file.

@@ -1,5 +1,6 @@
 // Fuzzes the roster and record-book loaders, the ranking of a run, adding a player and saving:
-// any bytes in the two files must load without a fault and save as well-formed files.
+// any bytes in the two files must load without a fault, onto a clean image, and save as
+// well-formed files.
 #include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -97,12 +98,32 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   const std::string_view selected = SelectedPlayerName();
   if (!selected.empty() && SelectedSlot() < 0) abort();
 
-  Roster.SelectedPlayer = slotFromInput;
+  // Another player's full book first, so that a short file shows whether it loads onto a
+  // clean image: what the file lacks must be zero.
+  const std::int32_t otherSlot = slotFromInput == 9 ? 8 : 9;
+  std::uint8_t other[kRecordFileSize];
+  std::memset(other, 0x7F, sizeof other);
   char path[32];
-  if (RecordPath(slotFromInput, path, sizeof path)) WriteFile(path, data, recordPart);
+  if (!RecordPath(otherSlot, path, sizeof path)) abort();
+  WriteFile(path, other, sizeof other);
+  Roster.SelectedPlayer = otherSlot;
+  if (LoadRecordBook() != 1) abort();
+
+  Roster.SelectedPlayer = slotFromInput;
+  const bool hasFile = RecordPath(slotFromInput, path, sizeof path);
+  if (hasFile) WriteFile(path, data, recordPart);
+  const int loaded = LoadRecordBook();
+  if (hasFile) {
+    if (loaded != 1) abort();
+    std::uint8_t image[kRecordFileSize];
+    EncodeRecordBook(RecordBook, image);
+    const std::size_t kept = recordPart < kRecordFileSize ? recordPart : kRecordFileSize;
+    if (std::memcmp(image, data, kept) != 0) abort();
+    for (std::size_t i = kept; i < kRecordFileSize; ++i)
+      if (image[i] != 0) abort();
+  }
   data += recordPart;
   size -= recordPart;
-  LoadRecordBook();
 
   const std::int32_t run = TakeInt32(data, size);
   const int rank = RankRecord(RecordBook, run);

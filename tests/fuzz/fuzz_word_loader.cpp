@@ -1,7 +1,9 @@
 // Fuzzes the word loader and the word draw: the input becomes a few files of a word folder (any
-// bytes, a file long enough to fill the table, an over-long name, a subfolder), which is loaded,
-// drawn from and typed against. Nothing may fault, and the tables must keep their shape.
+// bytes, a file long enough to fill the table, an over-long name, a subfolder, a named pipe),
+// which is loaded, drawn from and typed against. Nothing may fault or wait, and the tables must
+// keep their shape.
 #include <stdlib.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstdint>
@@ -104,6 +106,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     at += part;
   }
   if ((flags & 8) != 0) std::filesystem::create_directory(std::string(Folder) + "/b0", ignored);
+  // A named pipe among the files: the scan must pass over it, or the load would wait for ever.
+  if ((flags & 64) != 0) Require(mkfifo((std::string(Folder) + "/c0").c_str(), 0600) == 0);
 
   ResetWordLibrary();
   if ((flags & 16) != 0) SetWordLoadObserver(&Observer);

@@ -1,52 +1,23 @@
 // wordpack dump, draw and check, run as a program on folders built for each rule; expected
 // outputs are written from the loader's and the generator's rules.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
 #include <cstdint>
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "odd_entries.h"
+#include "run_program.h"
 #include "words_test_folder.h"
 
 namespace {
 
-struct Result {
-  int status;
-  std::string out;
-  std::string err;
-};
+using Result = ProgramResult;
 
-std::string Quote(const std::string& argument) {
-  std::string quoted = "'";
-  for (char c : argument) quoted += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return quoted + "'";
-}
-
-std::string ReadAll(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-Result Wordpack(const std::vector<std::string>& arguments) {
-  static int serial = 0;
-  const auto base = std::filesystem::temp_directory_path() /
-                    ("brimet-wordpack-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
-  std::string command = Quote(WORDPACK_PATH);
-  for (const std::string& argument : arguments) command += " " + Quote(argument);
-  command += " >" + Quote(base.string() + ".out") + " 2>" + Quote(base.string() + ".err");
-  const int raw = std::system(command.c_str());
-  Result result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadAll(base.string() + ".out"), ReadAll(base.string() + ".err")};
-  std::filesystem::remove(base.string() + ".out");
-  std::filesystem::remove(base.string() + ".err");
-  return result;
+Result Wordpack(const std::vector<std::string>& arguments, const std::string& output = "") {
+  return RunProgram(WORDPACK_PATH, arguments, output);
 }
 
 std::string Hex(const std::string& bytes) {
@@ -125,13 +96,6 @@ TEST(WordpackDump, LimitsOfEntriesAndLines) {
     for (int i = 0; i < 3999; ++i) lines.push_back(std::to_string(i));
     EXPECT_EQ(Wordpack({"dump", folder.Path()}).out, DumpJson({"a", "b", "c"}, lines));
   }
-  {
-    SCOPED_TRACE("no folder");
-    const Result r = Wordpack({"dump", "/nonexistent/brimet/word"});
-    EXPECT_EQ(r.out, DumpJson({}, {}));
-    EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.err, "") << "a note says the folder cannot be listed";
-  }
 }
 
 // Eleven counted lines and an open twelfth: RandomRange(0, 10) after seeding with 1 gives
@@ -173,8 +137,6 @@ TEST(WordpackDraw, NoPlayablePairExitsWith1) {
     EXPECT_EQ(r.out, "");
     EXPECT_NE(r.err, "");
   }
-  const Result missing = Wordpack({"draw", "/nonexistent/brimet/word", "--seed", "1", "--count", "1"});
-  EXPECT_EQ(missing.status, 1);
 }
 
 TEST(Wordpack, BadArgumentsGetUsageAndStatus2) {
@@ -276,10 +238,65 @@ TEST(WordpackCheck, ReportsEntriesAndLinesBeyondTheLimits) {
   EXPECT_EQ(r.out.find("/w126: more than"), std::string::npos);
 }
 
-TEST(WordpackCheck, UnreadableFolderIsStatus2) {
-  const Result r = Wordpack({"check", "/nonexistent/brimet/word"});
-  EXPECT_EQ(r.status, 2);
-  EXPECT_EQ(r.out, "");
+TEST(Wordpack, AFolderThatCannotBeListedIsStatus2) {
+  const std::vector<std::vector<std::string>> commands = {
+      {"dump", "/nonexistent/brimet/word"},
+      {"draw", "/nonexistent/brimet/word", "--seed", "1", "--count", "1"},
+      {"check", "/nonexistent/brimet/word"},
+  };
+  for (const auto& arguments : commands) {
+    SCOPED_TRACE(arguments[0]);
+    const Result r = Wordpack(arguments);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.out, "");
+    EXPECT_NE(r.err.find("cannot"), std::string::npos) << r.err;
+    EXPECT_NE(r.err.find("/nonexistent/brimet/word"), std::string::npos) << r.err;
+  }
+}
+
+// Named pipes and devices in a word folder: the game passes over them unopened, and so do the
+// tools, which say what they are.
+TEST(Wordpack, EntriesThatAreNotRegularFilesArePassedOverUnopened) {
+  TestWordFolder folder;
+  const std::string dir = folder.Path() + "/";
+  folder.Add("a", "D\nKEY\n");
+  MakePipe(dir + "b");
+  MakeLink("/dev/zero", dir + "c");
+  const PipeWatch watch({dir + "b"});
+
+  const Result dump = Wordpack({"dump", folder.Path()});
+  EXPECT_EQ(dump.status, 0);
+  EXPECT_EQ(dump.out, DumpJson({"a"}, {"D", "KEY"}));
+  const Result draw = Wordpack({"draw", folder.Path(), "--seed", "1", "--count", "1"});
+  EXPECT_EQ(draw.status, 0);
+  EXPECT_EQ(draw.out, DrawJson(0, "D", "KEY"));
+  const Result check = Wordpack({"check", folder.Path()});
+  EXPECT_EQ(check.status, 1);
+  for (const char* name : {"b", "c"}) {
+    EXPECT_NE(check.out.find(dir + name + ": not a regular file (a named pipe, a device or a socket): the game passes "
+                                          "over it"),
+              std::string::npos)
+        << check.out;
+  }
+  EXPECT_FALSE(watch.Opened());
+}
+
+TEST(Wordpack, OutputThatCannotBeWrittenIsStatus2) {
+  TestWordFolder folder;
+  folder.Add("a", "D\nkey\n");  // a finding for check to print
+  folder.Add("b", "D\nKEY\n");  // a word for draw
+  const std::vector<std::vector<std::string>> commands = {
+      {"dump", folder.Path()},
+      {"draw", folder.Path(), "--seed", "1", "--count", "1"},
+      {"check", folder.Path()},
+      {"--help"},
+  };
+  for (const auto& arguments : commands) {
+    SCOPED_TRACE(arguments[0]);
+    const Result r = Wordpack(arguments, "/dev/full");
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("cannot write the output"), std::string::npos) << r.err;
+  }
 }
 
 }  // namespace

@@ -9,6 +9,7 @@
 #include "app/menu.h"
 #include "app_fixture.h"
 #include "game/tick_clock.h"
+#include "odd_entries.h"
 
 namespace {
 
@@ -30,7 +31,38 @@ TEST_F(AppShell, StartsWithoutFoldersSilentlyAndReportsTheMissingWordsOnTheFirst
   ASSERT_EQ(sim::Boxes().size(), 1u);
   EXPECT_EQ(sim::Boxes()[0].caption, "Error");
   EXPECT_EQ(sim::Boxes()[0].text, sim::ToCp932("wordフォルダ内にタイプデータファイルがありません"));
-  EXPECT_FALSE(Exists("dat")) << "start-up makes no folder";
+  EXPECT_EQ(ReadBytes("dat/apname.dat"), EmptyRosterFile()) << "the folder dat is made for the new roster";
+}
+
+// A roster that cannot be read is named at start and left alone; one that cannot be created is
+// named too. Either way the program starts.
+TEST_F(AppShell, StartUpSaysWhenTheRosterCannotBeReadOrCreated) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    const char* message;  // UTF-8
+  };
+  const Case cases[] = {
+      {"the roster is a named pipe", [] { MakeDat(); MakePipe("dat/apname.dat"); },
+       "dat/apname.dat を読み込めません（通常のファイルではありません）\n\nこのファイルには保存しません"},
+      {"the roster is a folder", [] { std::filesystem::create_directories("dat/apname.dat"); },
+       "dat/apname.dat を読み込めません（通常のファイルではありません）\n\nこのファイルには保存しません"},
+      {"dat is a file", [] { WriteBytes("dat", Bytes{'x'}); },
+       "dat/apname.dat に保存できませんでした（フォルダ dat を作成できません）"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("dat");
+    c.make();
+    sim::Reset();
+    ResetProgramState();
+    sim::AnswerBox(plat::kIdOk);
+    EXPECT_EQ(RunProgram({[] { Tap(plat::kVkEscape); }}), 0);
+    ASSERT_EQ(sim::Boxes().size(), 1u);
+    EXPECT_EQ(sim::Boxes()[0].caption, "Error");
+    EXPECT_EQ(sim::Boxes()[0].text, sim::ToCp932(c.message));
+    EXPECT_FALSE(std::filesystem::is_regular_file("dat/apname.dat")) << "nothing was stored";
+  }
 }
 
 TEST_F(AppShell, CreatesTheEmptyRosterFileWhenTheFolderDatHasNone) {

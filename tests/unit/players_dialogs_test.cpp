@@ -2,6 +2,7 @@
 #include <cstring>
 
 #include "app/status.h"
+#include "odd_entries.h"
 #include "players/player_dialogs.h"
 #include "players_sim_fixture.h"
 #include "resources/dialog_templates.h"
@@ -223,16 +224,39 @@ TEST_F(PlayerDialogsTest, TheEleventhPlayerIsRefusedAndABlankNameRetriedWithADou
   EXPECT_EQ(Roster.SelectedPlayer, 6);
 }
 
-TEST_F(PlayerDialogsTest, WithoutTheDatFolderTheDialogsWorkOnTheRosterInMemory) {
+// Saves that fail are said, naming the file; the dialogs go on with the roster in memory.
+TEST_F(PlayerDialogsTest, EachSaveThatFailsIsSaidAndTheDialogsGoOn) {
   std::filesystem::remove_all("dat");
+  WriteBytes("dat", Bytes{'x'});  // no folder "dat" can be made
   LoadOrCreateRoster();
+  LastFileFault = FileFault{};  // start-up's own message is the shell's
   sim::ScriptDialog(kDialogPlayerSelect,
                     {sim::Press(kAddButton), sim::Press(kRefreshButton), sim::Pick(kPlayerCombo, 0), sim::Press(plat::kIdOk)});
   sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(kNameEdit, "Alice"), sim::Press(plat::kIdOk)});
+  sim::AnswerBox(plat::kIdOk);
+  sim::AnswerBox(plat::kIdOk);
   EXPECT_EQ(OpenPlayerSelect(), 1);
+  const std::string box = "box \"Error\" \"dat/apname.dat に保存できませんでした（フォルダ dat を作成できません）\" -> OK";
+  EXPECT_TRUE(InOrder(Seen(), {"user press 137 1", box + " (owner dialog 137)", "dialog 137 end 1", "user press 136 1",
+                               box + " (owner dialog 136)", "dialog 136 end 1"}));
   EXPECT_EQ(SelectedPlayerName(), "Alice");
-  EXPECT_FALSE(Exists("dat"));
-  EXPECT_TRUE(sim::Boxes().empty()) << "a failed save shows nothing";
+  EXPECT_TRUE(std::filesystem::is_regular_file("dat"));
+}
+
+// Deleting a player whose record file is a named pipe empties the slot, and says that the
+// book could not be emptied: the pipe is not replaced by a file.
+TEST_F(PlayerDialogsTest, DeleteSaysWhenTheBookCannotBeEmptied) {
+  StartWithRoster({"P0", "P1"}, 0);
+  MakePipe("dat/1.dat");
+  sim::ScriptDialog(kDialogPlayerSelect, {sim::Pick(kPlayerCombo, 1), sim::Press(kDeleteButton), sim::Escape()});
+  sim::AnswerBox(plat::kIdYes);
+  sim::AnswerBox(plat::kIdOk);
+  OpenPlayerSelect();
+  EXPECT_TRUE(InOrder(Seen(), {kDeleteQuestion + "Yes (owner dialog 136)",
+                               "box \"Error\" \"dat/1.dat に保存できませんでした（通常のファイルではありません）\" -> OK "
+                               "(owner dialog 136)"}));
+  EXPECT_TRUE(PlayerName(1).empty());
+  EXPECT_TRUE(IsPipe("dat/1.dat"));
 }
 
 }  // namespace

@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "players/byte_image.h"
 #include "players/record_book.h"
 #include "players/roster.h"
 
@@ -103,14 +104,20 @@ inline void PutRecordRow(Bytes& file, int row, std::int32_t record, std::int32_t
   PutText(file, RecordRowAt(row) + 8, date);
 }
 
+// The roster, the record book and what the game knows about their files, as at program start.
+inline void ResetPlayersState() {
+  Roster = RosterFile{};
+  RosterUnreadable = false;
+  RecordBook = RecordFile{};
+  for (bool& unreadable : RecordFileUnreadable) unreadable = false;
+  LastFileFault = FileFault{};
+}
+
 // A test in its own working directory, with the roster and the record book at their
 // program-start state.
 class PlayersFileTest : public testing::Test {
  protected:
-  void SetUp() override {
-    Roster = RosterFile{};
-    RecordBook = RecordFile{};
-  }
+  void SetUp() override { ResetPlayersState(); }
 
   ScratchFolder folder_;
 };

@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "app/status.h"
+#include "odd_entries.h"
+#include "players/byte_image.h"
 #include "players_fixture.h"
 
 namespace {
@@ -35,13 +37,10 @@ TEST_F(RosterTest, StartUpCreatesTheEmptyRosterFileByteForByte) {
   EXPECT_TRUE(SelectedPlayerName().empty());
 }
 
-TEST_F(RosterTest, WithoutTheDatFolderTheRosterLivesInMemoryOnly) {
+TEST_F(RosterTest, TheFolderDatIsMadeWhenMissing) {
   LoadOrCreateRoster();
-  EXPECT_FALSE(Exists("dat"));
-  EXPECT_EQ(AddPlayer("Alice"), kStatusOk);  // a failed save does not refuse the name
-  EXPECT_EQ(PlayerName(0), "Alice");
-  EXPECT_EQ(SaveRoster(), kStatusFileCannotOpen);
-  EXPECT_FALSE(Exists("dat"));
+  EXPECT_EQ(ReadBytes("dat/apname.dat"), EmptyRosterFile());
+  EXPECT_FALSE(LastFileFault.pending);
 }
 
 TEST_F(RosterTest, SaveWritesEveryFieldAtItsOffsetAndLoadReadsItBack) {
@@ -209,6 +208,36 @@ TEST_F(RosterTest, AFailedSaveLeavesTheOldFileAndNoTemporaryFile) {
   EXPECT_EQ(SaveRoster(), kStatusFileCannotOpen);
   EXPECT_TRUE(std::filesystem::is_directory("dat/apname.dat/inside"));
   EXPECT_EQ(DatEntries(), std::vector<std::string>{"apname.dat"});
+}
+
+// A roster that exists but cannot be read is never replaced: the game goes on with the roster
+// in memory and saves none of it over the file.
+TEST_F(RosterTest, ARosterThatCannotBeReadIsLeftAsItIs) {
+  for (const OddEntry& c : OddEntries()) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("dat");
+    MakeDat();
+    c.make("dat/apname.dat");
+    Roster = RosterFile{};
+    RosterUnreadable = false;
+    LastFileFault = FileFault{};
+    const PipeWatch watch({"dat/apname.dat"});
+    EXPECT_EQ(LoadRoster(), kStatusFileUnreadable);
+    ASSERT_TRUE(LastFileFault.pending);
+    EXPECT_FALSE(LastFileFault.saving);
+    EXPECT_EQ(LastFileFault.result, plat::FileResult::NotAFile);
+    EXPECT_STREQ(LastFileFault.path, "dat/apname.dat");
+
+    LoadOrCreateRoster();  // creates no file over it
+    LastFileFault = FileFault{};
+    EXPECT_EQ(AddPlayer("Alice"), kStatusOk);
+    EXPECT_EQ(PlayerName(0), "Alice") << "the roster lives on in memory";
+    EXPECT_EQ(SaveRoster(), kStatusFileCannotOpen);
+    EXPECT_FALSE(LastFileFault.pending) << "start-up said so already; the saves are not told again";
+    EXPECT_FALSE(watch.Opened());
+    EXPECT_TRUE(c.unchanged("dat/apname.dat"));
+    EXPECT_EQ(DatEntries(), std::vector<std::string>{"apname.dat"}) << "no temporary file either";
+  }
 }
 
 struct AddCase {

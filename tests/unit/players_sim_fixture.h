@@ -15,8 +15,7 @@ class PlayersSimTest : public SimTest {
   void SetUp() override {
     SimTest::SetUp();
     MakeDat();
-    Roster = RosterFile{};
-    RecordBook = RecordFile{};
+    ResetPlayersState();
     AppInstance = sim::ModuleInstance();
     main = OpenMainWindow();
     sim::ClearTranscript();

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "app/status.h"
+#include "odd_entries.h"
 #include "players/byte_image.h"
 #include "players_fixture.h"
 
@@ -61,45 +62,141 @@ TEST_F(RecordFileTest, SaveWritesEveryRowAtItsOffsetAndLoadReadsItBack) {
   EXPECT_EQ(RecordBook.rows[9].date[20], 'Q');
 }
 
-TEST_F(RecordFileTest, ResetEmptiesTheRowsButKeepsTheDateBytesBehindTheFirst) {
-  MakeDat();
-  Roster.SelectedPlayer = 3;
+// A book full of another player's rows, dates with bytes behind their zero byte and reserved
+// bytes set: what must never leak into a book loaded or emptied after it.
+Bytes OtherPlayersBook() {
   Bytes file = EmptyRecordFile();
-  for (int row = 0; row < 10; ++row) PutRow(file, row, 100 + row, row, "11/22/33");
-  WriteBytes("dat/3.dat", file);
+  for (int row = 0; row < 10; ++row) {
+    PutRow(file, row, 100 + row, row, "11/22/33");
+    PutText(file, RowAt(row) + 8 + 12, "OLD");
+  }
+  file[20] = 0x5A;
+  return file;
+}
+
+TEST_F(RecordFileTest, BooksLoadOntoACleanImage) {
+  MakeDat();
+  WriteBytes("dat/0.dat", OtherPlayersBook());
+  Bytes own = EmptyRecordFile();
+  PutRow(own, 0, 300, 2, "01/01/26");
+  PutRow(own, 1, 400, 3, "02/02/26");
+  const std::size_t lengths[] = {0, 1, 60, 100, 371};
+  for (std::size_t length : lengths) {
+    SCOPED_TRACE(length);
+    Roster.SelectedPlayer = 0;
+    ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+    Bytes file(own.begin(), own.begin() + static_cast<std::ptrdiff_t>(length));
+    WriteBytes("dat/1.dat", file);
+    Roster.SelectedPlayer = 1;
+    ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+    Bytes image(372);
+    EncodeRecordBook(RecordBook, image.data());
+    file.resize(372, 0);
+    EXPECT_EQ(image, file) << "what the file lacks is zero, not the rows loaded before";
+  }
+  SCOPED_TRACE("no file");
+  std::filesystem::remove("dat/1.dat");
+  Roster.SelectedPlayer = 0;
+  ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+  Roster.SelectedPlayer = 1;
+  EXPECT_EQ(LoadRecordBook(), kStatusFileCannotOpen);
+  Bytes image(372);
+  EncodeRecordBook(RecordBook, image.data());
+  EXPECT_EQ(image, Bytes(372, 0));
+}
+
+TEST_F(RecordFileTest, AnEmptiedBookIsAllZerosBehindItsHeader) {
+  MakeDat();
+  WriteBytes("dat/3.dat", OtherPlayersBook());
+  Roster.SelectedPlayer = 3;
   ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
   ASSERT_EQ(SaveRecordBook(1), kStatusFileOk);
+  EXPECT_EQ(ReadBytes("dat/3.dat"), EmptyRecordFile());
 
-  Bytes expected = EmptyRecordFile();
-  for (int row = 0; row < 10; ++row) PutText(expected, RowAt(row) + 9, "1/22/33");
-  EXPECT_EQ(ReadBytes("dat/3.dat"), expected);
-  for (int row = 0; row < 10; ++row) {
-    EXPECT_EQ(RecordBook.rows[row].record, 0);
-    EXPECT_EQ(DateText(row), "");
-  }
+  // Emptying a slot whose book was never loaded, with another player's book in memory.
+  WriteBytes("dat/0.dat", OtherPlayersBook());
+  Roster.SelectedPlayer = 0;
+  ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
+  Roster.SelectedPlayer = 5;
+  ASSERT_EQ(SaveRecordBook(1), kStatusFileOk);
+  EXPECT_EQ(ReadBytes("dat/5.dat"), EmptyRecordFile());
+  Bytes image(372);
+  EncodeRecordBook(RecordBook, image.data());
+  EXPECT_EQ(image, EmptyRecordFile());
 }
 
 TEST_F(RecordFileTest, AFailedSaveChangesNeitherTheFileNorTheImage) {
   Roster.SelectedPlayer = 2;
   RecordBook.rows[0] = {500, 1, "01/01/01"};
-  // No folder "dat": nothing is stored, and a reset does not even empty the image.
+  // "dat" is a file: no folder can be made, nothing is stored, and a reset does not even
+  // empty the image.
+  WriteBytes("dat", Bytes{'x'});
   EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
   EXPECT_EQ(RecordBook.rows[0].record, 500);
-  EXPECT_FALSE(Exists("dat"));
+  ASSERT_TRUE(LastFileFault.pending);
+  EXPECT_TRUE(LastFileFault.saving);
+  EXPECT_TRUE(LastFileFault.noFolder);
+  EXPECT_STREQ(LastFileFault.path, "dat/2.dat");
+  std::filesystem::remove("dat");
 
-  MakeDat();
-  ASSERT_EQ(SaveRecordBook(0), kStatusFileOk);
+  ASSERT_EQ(SaveRecordBook(0), kStatusFileOk) << "the folder is made";
   const Bytes before = ReadBytes("dat/2.dat");
   std::filesystem::create_directory("dat/2.dat.tmp");
+  LastFileFault = FileFault{};
   EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
+  EXPECT_TRUE(LastFileFault.pending);
+  EXPECT_FALSE(LastFileFault.noFolder);
   EXPECT_EQ(ReadBytes("dat/2.dat"), before);
   EXPECT_EQ(RecordBook.rows[0].record, 500);
   std::filesystem::remove("dat/2.dat.tmp");
 
   std::filesystem::remove("dat/2.dat");
   std::filesystem::create_directories("dat/2.dat/inside");
+  LastFileFault = FileFault{};
   EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
+  EXPECT_EQ(LastFileFault.result, plat::FileResult::NotAFile);
   EXPECT_EQ(DatEntries(), std::vector<std::string>{"2.dat"});
+}
+
+// A record file that is there but cannot be read shows as an empty book, is never saved over
+// while it stays so, and counts again once a load reads it.
+TEST_F(RecordFileTest, ABookThatCannotBeReadIsLeftAsItIs) {
+  for (const OddEntry& c : OddEntries()) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("dat");
+    MakeDat();
+    c.make("dat/4.dat");
+    ResetPlayersState();
+    WriteBytes("dat/0.dat", OtherPlayersBook());
+    ASSERT_EQ(LoadRecordBook(), kStatusFileOk);  // slot 0's book is in memory
+
+    const PipeWatch watch({"dat/4.dat"});
+    Roster.SelectedPlayer = 4;
+    EXPECT_EQ(LoadRecordBook(), kStatusFileUnreadable);
+    EXPECT_TRUE(RecordFileUnreadable[4]);
+    ASSERT_TRUE(LastFileFault.pending);
+    EXPECT_FALSE(LastFileFault.saving);
+    EXPECT_EQ(LastFileFault.result, plat::FileResult::NotAFile);
+    EXPECT_STREQ(LastFileFault.path, "dat/4.dat");
+    Bytes image(372);
+    EncodeRecordBook(RecordBook, image.data());
+    EXPECT_EQ(image, Bytes(372, 0)) << "an empty book, not slot 0's";
+
+    LastFileFault = FileFault{};
+    InsertRecord(RecordBook, 0, 700, 1, "12/05/26", 9);
+    EXPECT_EQ(SaveRecordBook(0), kStatusFileCannotOpen);
+    EXPECT_EQ(SaveRecordBook(1), kStatusFileCannotOpen);
+    EXPECT_FALSE(LastFileFault.pending) << "the load said so already";
+    EXPECT_FALSE(watch.Opened());
+    EXPECT_TRUE(c.unchanged("dat/4.dat"));
+    EXPECT_EQ(DatEntries(), (std::vector<std::string>{"0.dat", "4.dat"}));
+  }
+  SCOPED_TRACE("readable again");
+  std::filesystem::remove_all("dat/4.dat");
+  WriteBytes("dat/4.dat", EmptyRecordFile());
+  EXPECT_EQ(LoadRecordBook(), kStatusFileOk);
+  EXPECT_FALSE(RecordFileUnreadable[4]);
+  EXPECT_EQ(SaveRecordBook(0), kStatusFileOk);
 }
 
 TEST_F(RecordFileTest, NoSlotSelectedOwnsNoFile) {

@@ -3,6 +3,7 @@
 #include <cstring>
 
 #include "game/phases.h"
+#include "odd_entries.h"
 #include "players_sim_fixture.h"
 #include "resources/dialog_templates.h"
 
@@ -131,15 +132,60 @@ TEST_F(ResultDialogsTest, EscapeClosesFinishAfterTheRunIsStored) {
   EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile({{700, 0, "12/05/26"}}));
 }
 
-TEST_F(ResultDialogsTest, WithoutTheDatFolderFinishRanksAgainstTheBookInMemory) {
-  RecordBook.rows[0] = {500, 1, "01/01/26"};  // a book loaded earlier in this program run
-  std::filesystem::remove_all("dat");
-  EXPECT_EQ(Finish(1000, 200, 0), 1);
-  EXPECT_EQ(sim::LastControlText(kDialogFinish, 1038), "  2");
-  EXPECT_EQ(sim::LastControlText(kDialogFinish, 1008), "  500");
-  EXPECT_EQ(sim::LastControlText(kDialogFinish, 1009), " 1000");
-  EXPECT_FALSE(Exists("dat"));
-  EXPECT_TRUE(sim::Boxes().empty());
+// "Finish" when the run cannot be stored: it is ranked into an empty book (never the book of
+// the player before), shown, and the message names the file and the reason; nothing replaces
+// what is there.
+TEST_F(ResultDialogsTest, FinishSaysWhenTheRunCannotBeStored) {
+  struct Case {
+    const char* what;
+    void (*make)();
+    const char* box;  // UTF-8
+  };
+  const Case cases[] = {
+      {"the record file is a named pipe", [] { MakePipe("dat/0.dat"); },
+       "box \"Error\" \"dat/0.dat を読み込めません（通常のファイルではありません）\\n\\nこのファイルには保存しません\" -> OK "
+       "(owner dialog 138)"},
+      {"no folder dat can be made",
+       [] {
+         std::filesystem::remove_all("dat");
+         WriteBytes("dat", Bytes{'x'});
+       },
+       "box \"Error\" \"dat/0.dat に保存できませんでした（フォルダ dat を作成できません）\" -> OK (owner dialog 138)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::filesystem::remove_all("dat");
+    MakeDat();
+    StartWithRoster({"Alice", "Bob"}, 1);
+    WriteBytes("dat/1.dat", BookFile({{500, 1, "01/01/26"}}));
+    Result();  // Bob's book is in memory
+    Roster.SelectedPlayer = 0;
+    c.make();
+    sim::ClearTranscript();
+    sim::AnswerBox(plat::kIdOk);
+    const std::size_t boxes = sim::Boxes().size();
+    EXPECT_EQ(Finish(1000, 200, 0), 1);
+    EXPECT_EQ(sim::LastControlText(kDialogFinish, 1038), "  1") << "ranked into an empty book";
+    EXPECT_TRUE(InOrder(Seen(), TopTenLines(138, {{1000, 0, "12/05/26"}})));
+    EXPECT_EQ(sim::Boxes().size(), boxes + 1) << "one message for the load, the creation and the save";
+    EXPECT_TRUE(InOrder(Seen(), {c.box, "user press 138 1"}));
+    EXPECT_FALSE(std::filesystem::is_regular_file("dat/0.dat"));
+  }
+}
+
+TEST_F(ResultDialogsTest, ResultOfABookThatCannotBeReadShowsItEmptyAndSaysSo) {
+  WriteBytes("dat/1.dat", BookFile({{500, 1, "01/01/26"}}));
+  Roster.SelectedPlayer = 1;
+  Result();
+  std::filesystem::create_directory("dat/0.dat");
+  Roster.SelectedPlayer = 0;
+  sim::ClearTranscript();
+  sim::AnswerBox(plat::kIdOk);
+  Result();
+  EXPECT_TRUE(InOrder(Seen(), TopTenLines(143, {})));
+  EXPECT_TRUE(InOrder(Seen(), {"box \"Error\" \"dat/0.dat を読み込めません（通常のファイルではありません）\\n\\nこのファイルには保存しません\" "
+                               "-> OK (owner dialog 143)"}));
+  EXPECT_TRUE(std::filesystem::is_directory("dat/0.dat"));
 }
 
 TEST_F(ResultDialogsTest, ResultShowsTheTopTenAndCreatesAMissingFile) {

@@ -6,6 +6,7 @@
 
 #include "app/status.h"
 #include "platform/sim/sim.h"
+#include "players/byte_image.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -72,6 +73,40 @@ TEST_F(ReportErrorTest, TheFullRosterTextBreaksTwiceBeforeTheHint) {
   EXPECT_EQ(text.find('\n'), text.find(hint));
   EXPECT_EQ(text.rfind('\n'), text.find(hint) + 1);
   EXPECT_NE(text.find("\x82\xB9\x82\xF1 \x8A\xF9"), std::string::npos);  // せん 既
+}
+
+// The message of a stored file that could not be read or saved names the file and the reason;
+// ReportFileFault shows a pending one once, in an "Error" box.
+TEST_F(ReportErrorTest, FileFaultsNameTheFileAndTheReason) {
+  using plat::FileResult;
+  const struct {
+    bool saving, noFolder;
+    FileResult result;
+    const char* utf8;
+  } cases[] = {
+      {false, false, FileResult::NotAFile, "dat/3.dat を読み込めません（通常のファイルではありません）\n\nこのファイルには保存しません"},
+      {false, false, FileResult::Denied, "dat/3.dat を読み込めません（アクセスが拒否されました）\n\nこのファイルには保存しません"},
+      {false, false, FileResult::Failed, "dat/3.dat を読み込めません（読み取りエラーが発生しました）\n\nこのファイルには保存しません"},
+      {true, false, FileResult::NoSpace, "dat/3.dat に保存できませんでした（ディスクの空き容量が足りません）"},
+      {true, false, FileResult::Denied, "dat/3.dat に保存できませんでした（書き込みが許可されていません）"},
+      {true, false, FileResult::NotAFile, "dat/3.dat に保存できませんでした（通常のファイルではありません）"},
+      {true, false, FileResult::Failed, "dat/3.dat に保存できませんでした（書き込みエラーが発生しました）"},
+      {true, true, FileResult::NotAFile, "dat/3.dat に保存できませんでした（フォルダ dat を作成できません）"},
+  };
+  plat::Window main = OpenMainWindow();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.utf8);
+    LastFileFault = FileFault{true, c.saving, c.noFolder, c.result, "dat/3.dat"};
+    EXPECT_EQ(FileFaultMessage(LastFileFault), sim::ToCp932(c.utf8));
+    const std::size_t before = sim::Boxes().size();
+    sim::AnswerBox(plat::kIdOk);
+    ReportFileFault(main);
+    ReportFileFault(main);  // shown once
+    ASSERT_EQ(sim::Boxes().size(), before + 1);
+    EXPECT_EQ(sim::Boxes().back().text, sim::ToCp932(c.utf8));
+    EXPECT_EQ(sim::Boxes().back().caption, "Error");
+    EXPECT_EQ(sim::Boxes().back().owner, main);
+  }
 }
 
 TEST(StatusTexts, ConfirmationTextsAreTheirCodePage932Bytes) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "odd_entries.h"
 #include "words/word_library.h"
 #include "words_test_folder.h"
 
@@ -200,6 +201,29 @@ TEST(WordScan, SkipsNamesThatDoNotFitASlot) {
   EXPECT_EQ(std::string(Words.WordFileNames[0]), fits);
   EXPECT_STREQ(Words.WordFileNames[1], "c");
   EXPECT_EQ(TableLines(Words.WordLineCount), (Lines{"A", "B", "E", "F"}));
+}
+
+TEST(WordScan, PassesOverEntriesThatAreNotFilesOrFolders) {
+  TestWordFolder folder;
+  const std::string dir = folder.Path() + "/";
+  folder.Add("a", "D\nK\n");
+  MakePipe(dir + "b-pipe");
+  MakeLink(dir + "b-pipe", dir + "c-link-to-pipe");
+  MakeLink("/dev/null", dir + "d-link-to-device");
+  folder.Add("e", "E\nF\n");
+  folder.AddFolder("f-sub");
+  const PipeWatch watch({dir + "b-pipe"});
+  LoadFresh(folder);
+  EXPECT_FALSE(watch.Opened()) << "a named pipe is never opened";
+  ASSERT_EQ(Words.WordFileCount, 3);
+  EXPECT_EQ((Lines{Words.WordFileNames[0], Words.WordFileNames[1], Words.WordFileNames[2]}), (Lines{"a", "e", "f-sub"}))
+      << "pipes and devices take no slot; a subfolder counts as it always did";
+  EXPECT_EQ(TableLines(Words.WordLineCount), (Lines{"D", "K", "E", "F"}));
+  // Asked for one by name all the same, the loader refuses it without opening it.
+  EXPECT_EQ(LoadWordFile(folder.Path().c_str(), "c-link-to-pipe"), kWordFileCannotOpen);
+  EXPECT_EQ(LoadWordFile(folder.Path().c_str(), "d-link-to-device"), kWordFileCannotOpen);
+  EXPECT_FALSE(watch.Opened());
+  EXPECT_EQ(Words.WordLineCount, 4);
 }
 
 TEST(WordPairs, KeyLinesThatAKeyCanType) {

@@ -2,6 +2,7 @@
 #include "tools/wordpack/build_command.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -137,13 +138,54 @@ TEST_F(BuildCommandTest, AFailedWriteKeepsTheOldFile) {
   fs::create_directory(Path("out.txt"));
   EXPECT_EQ(Run(), 2);
   EXPECT_TRUE(fs::is_directory(Path("out.txt")));
-  EXPECT_FALSE(fs::exists(Path("out.txt.part")));
+  EXPECT_FALSE(fs::exists(Path("out.txt.tmp")));
 
   // A good build replaces an older file whole.
   fs::remove(Path("out.txt"));
   std::ofstream(Path("out.txt"), std::ios::binary) << "old contents that are longer\nOLD\n";
   EXPECT_EQ(Run(), 0);
   EXPECT_EQ(ReadOutput(), "\x93\xFA\x96\x7B\nNIHONN\n");
+}
+
+// An OUT that is a named pipe or a device is never replaced by a file (as root, a link to
+// /dev/full would otherwise have replaced the device); nothing is written beside it either.
+TEST_F(BuildCommandTest, RefusesAnOutThatIsNotARegularFile) {
+  WriteSource(U8(u8"日本\tにほん\n"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  fs::create_symlink("/dev/full", Path("device"));
+  for (const char* name : {"pipe", "device"}) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(Run({Path("in.tsv"), Path(name)}), 2);
+    EXPECT_NE(errors_.find(Path(name) + " exists and is not a regular file"), std::string::npos) << errors_;
+  }
+  EXPECT_TRUE(fs::is_fifo(fs::symlink_status(Path("pipe"))));
+  EXPECT_TRUE(fs::is_symlink(Path("device")));
+  EXPECT_EQ(std::distance(fs::directory_iterator(dir_), fs::directory_iterator()), 3) << "in.tsv, pipe, device";
+}
+
+// Inputs that are not regular files are never read (/dev/zero would never end), and a file
+// over the size limit is refused before it fills the memory.
+TEST_F(BuildCommandTest, RefusesInputsThatAreNotFilesOrTooLarge) {
+  fs::create_symlink("/dev/zero", Path("zero"));
+  ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
+  {
+    std::ofstream(Path("large.tsv"), std::ios::binary) << U8(u8"日本\tにほん\n");
+  }
+  fs::resize_file(Path("large.tsv"), (std::size_t{16} << 20) + 1);  // sparse: no disk needed
+  const struct {
+    const char* name;
+    const char* message;
+  } cases[] = {
+      {"zero", "not a regular file"},
+      {"pipe", "not a regular file"},
+      {"large.tsv", "larger than 16777216 bytes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Run({Path(c.name), Path("out.txt")}), 2);
+    EXPECT_NE(errors_.find("cannot read " + Path(c.name) + ": " + c.message), std::string::npos) << errors_;
+    EXPECT_FALSE(fs::exists(Path("out.txt")));
+  }
 }
 
 }  // namespace

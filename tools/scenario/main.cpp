@@ -8,11 +8,11 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
+#include "platform/platform.h"
+#include "tools/common/tool_files.h"
 #include "tools/scenario/scenario.h"
 
 namespace {
@@ -25,7 +25,7 @@ constexpr const char kUsage[] =
     "  --check      run FILE and compare with the transcript after its \"=== transcript\" line;\n"
     "               exit 1 and print the differences when they differ\n"
     "  --update     run FILE and write its transcript after the \"=== transcript\" line\n"
-    "The format is described in docs/scenarios.md.\n";
+    "FILE is a regular file of at most 16 MiB. The format is described in docs/scenarios.md.\n";
 
 std::vector<std::string> Lines(const std::string& text) {
   std::vector<std::string> lines;
@@ -125,7 +125,7 @@ int main(int argc, char** argv) {
       mode = arg;
     } else if (arg == "--help" || arg == "-h") {
       std::fputs(kUsage, stdout);
-      return 0;
+      return FinishStandardOutput("brimet-scenario") ? 0 : 2;
     } else if (file.empty() && arg.rfind("--", 0) != 0) {
       file = arg;
     } else {
@@ -137,14 +137,12 @@ int main(int argc, char** argv) {
     std::fputs(kUsage, stderr);
     return 2;
   }
-  std::ifstream in(file, std::ios::binary);
-  if (!in) {
-    std::fprintf(stderr, "brimet-scenario: cannot read %s\n", file.c_str());
+  std::string text;
+  const std::string unread = ReadInputFile(file.c_str(), kMaxInputBytes, text);
+  if (!unread.empty()) {
+    std::fprintf(stderr, "brimet-scenario: cannot read %s: %s\n", file.c_str(), unread.c_str());
     return 2;
   }
-  std::ostringstream content;
-  content << in.rdbuf();
-  const std::string text = content.str();
 
   scenario::Scenario parsed;
   scenario::ParseError parseError;
@@ -163,25 +161,16 @@ int main(int argc, char** argv) {
 
   if (mode.empty()) {
     std::fputs(transcript.c_str(), stdout);
-    return 0;
+    return FinishStandardOutput("brimet-scenario") ? 0 : 2;
   }
   if (mode == "--update") {
     const std::string head = parsed.hasExpected ? parsed.head
                                                 : text + (text.empty() || text.back() == '\n' ? "" : "\n") +
                                                       "=== transcript\n";
-    const std::string temporary = file + ".new";
-    {
-      std::ofstream out(temporary, std::ios::binary);
-      out << head << transcript;
-      if (!out) {
-        std::fprintf(stderr, "brimet-scenario: cannot write %s\n", temporary.c_str());
-        return 2;
-      }
-    }
-    std::error_code error;
-    fs::rename(temporary, file, error);
-    if (error) {
-      std::fprintf(stderr, "brimet-scenario: cannot replace %s: %s\n", file.c_str(), error.message().c_str());
+    const std::string updated = head + transcript;
+    const plat::FileResult stored = plat::StoreFile(file.c_str(), updated.data(), updated.size());
+    if (stored != plat::FileResult::Done) {
+      std::fprintf(stderr, "brimet-scenario: cannot write %s: %s\n", file.c_str(), FileResultText(stored));
       return 2;
     }
     return 0;
@@ -189,5 +178,5 @@ int main(int argc, char** argv) {
   if (transcript == parsed.expected) return 0;
   std::printf("%s: the transcript differs from the expected one (- expected, + actual):\n", file.c_str());
   PrintDiff(Lines(parsed.expected), Lines(transcript));
-  return 1;
+  return FinishStandardOutput("brimet-scenario") ? 1 : 2;
 }

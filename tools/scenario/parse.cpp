@@ -319,11 +319,20 @@ bool SafePath(const std::string& path) {
   }
 }
 
+std::string TooManyBytes() {
+  return "the scenario's files hold more than " + std::to_string(kMaxSetupBytes) + " bytes in all";
+}
+
 // Hex bytes: "41 42 00*20" (a byte and a repeat count); a quoted word stands for its bytes.
-bool HexBytes(const Words& words, std::size_t from, std::string& bytes, std::string& error) {
+// `bytes` grows to at most `room` bytes.
+bool HexBytes(const Words& words, std::size_t from, std::string& bytes, std::size_t room, std::string& error) {
   for (std::size_t i = from; i < words.size(); ++i) {
     const std::string& word = words[i];
     if (words.quoted[i]) {
+      if (word.size() > room - bytes.size()) {
+        error = TooManyBytes();
+        return false;
+      }
       bytes += word;
       continue;
     }
@@ -336,6 +345,10 @@ bool HexBytes(const Words& words, std::size_t from, std::string& bytes, std::str
     }
     if (byteText.size() != 2 || HexDigit(byteText[0]) < 0 || HexDigit(byteText[1]) < 0) {
       error = "bad hex byte \"" + word + "\"";
+      return false;
+    }
+    if (static_cast<std::size_t>(repeat) > room - bytes.size()) {
+      error = TooManyBytes();
       return false;
     }
     bytes.append(static_cast<std::size_t>(repeat), static_cast<char>(HexDigit(byteText[0]) * 16 + HexDigit(byteText[1])));
@@ -384,6 +397,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
     }
   }
   bool running = false;
+  std::size_t setupBytes = 0;  // the bytes of the files so far
   auto fail = [&](std::size_t index, const std::string& message) {
     error.line = static_cast<int>(index) + 1;
     error.message = message;
@@ -459,12 +473,12 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
         if (!p.Done()) return fail(index, p.error);
         continue;
       }
-      if (command == "folder" || command == "file") {
+      if (command == "folder" || command == "file" || command == "pipe") {
         FileSetup file;
         if (!p.Name(file.path, "a path")) return fail(index, p.error);
         if (!SafePath(file.path)) return fail(index, "a path must stay inside the working folder");
-        if (command == "folder") {
-          file.folder = true;
+        if (command != "file") {
+          file.kind = command == "folder" ? FileSetup::Kind::Folder : FileSetup::Kind::Pipe;
           if (!p.Done()) return fail(index, p.error);
           out.files.push_back(file);
           continue;
@@ -484,7 +498,9 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
               Words hexWords;
               std::string hexError;
               if (!Split(bodyLine, hexWords, hexError)) return fail(index, hexError);
-              if (!HexBytes(hexWords, 0, file.bytes, hexError)) return fail(index, hexError);
+              if (!HexBytes(hexWords, 0, file.bytes, kMaxSetupBytes - setupBytes, hexError)) {
+                return fail(index, hexError);
+              }
             } else {
               file.bytes += sim::ToCp932(bodyLine) + "\n";
             }
@@ -492,12 +508,14 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
           index = last;
         } else if (hex) {
           std::string hexError;
-          if (!HexBytes(words, p.at, file.bytes, hexError)) {
+          if (!HexBytes(words, p.at, file.bytes, kMaxSetupBytes - setupBytes, hexError)) {
             return fail(index, hexError);
           }
         } else {
           if (!p.Quoted(file.bytes, "the content") || !p.Done()) return fail(index, p.error);
         }
+        setupBytes += file.bytes.size();
+        if (setupBytes > kMaxSetupBytes) return fail(index, TooManyBytes());
         out.files.push_back(file);
         continue;
       }
@@ -527,7 +545,10 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
       (running ? out.steps : out.before).push_back(step);
       continue;
     }
-    if (!running) return fail(index, "unknown setup line \"" + command + "\" (the timeline begins after \"run\")");
+    // Answers and dialog actions may come before "run", for what start-up shows.
+    if (!running && command != "answer" && command != "dialog") {
+      return fail(index, "unknown setup line \"" + command + "\" (the timeline begins after \"run\")");
+    }
 
     bool ok = true;
     if (command == "move") {
@@ -628,7 +649,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
       return fail(index, "unknown step \"" + command + "\"");
     }
     if (!ok) return fail(index, p.error);
-    out.steps.push_back(step);
+    (running ? out.steps : out.before).push_back(step);
   }
   if (!running) return fail(lines.size(), "no \"run\" line: the program never starts");
 

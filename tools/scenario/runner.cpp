@@ -1,6 +1,9 @@
 // Runs a scenario: the whole program on the simulated desktop, the timeline played as the user
 // whenever the program's message loop waits, and the transcript of what the program did.
+#include <sys/stat.h>
+
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -172,8 +175,11 @@ class Runner {
     for (const FileSetup& file : scenario_.files) {
       std::error_code error;
       const fs::path path(file.path);
-      if (file.folder) {
+      if (file.kind == FileSetup::Kind::Folder) {
         fs::create_directories(path, error);
+      } else if (file.kind == FileSetup::Kind::Pipe) {
+        if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
+        if (!error && ::mkfifo(file.path.c_str(), 0644) != 0) error = std::error_code(errno, std::generic_category());
       } else {
         if (path.has_parent_path()) fs::create_directories(path.parent_path(), error);
         std::ofstream out(path, std::ios::binary);

@@ -10,12 +10,16 @@
 
 namespace scenario {
 
-// A file of the working folder before the program starts; `folder` true for an empty folder.
+// An entry of the working folder before the program starts: a file, an empty folder, or a
+// named pipe (which nobody writes to: a reader that opens it waits for ever).
 struct FileSetup {
+  enum class Kind { File, Folder, Pipe } kind = Kind::File;
   std::string path;   // relative, '/' between parts
   std::string bytes;  // text files: code page 932 with line feeds
-  bool folder = false;
 };
+
+// The most bytes the files of one scenario hold together.
+constexpr std::size_t kMaxSetupBytes = std::size_t{16} << 20;
 
 // A point in the main window's client area, on the screen, or inside another window.
 struct Place {

@@ -6,7 +6,9 @@
 #include <cstdio>
 #include <optional>
 
+#include "platform/platform.h"
 #include "romaji.h"
+#include "tools/common/tool_files.h"
 
 namespace {
 
@@ -137,17 +139,6 @@ std::string Join(const std::vector<std::string>& parts) {
   return out;
 }
 
-bool ReadWholeFile(const std::string& path, std::string& contents) {
-  std::FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  char buffer[65536];
-  std::size_t got;
-  while ((got = std::fread(buffer, 1, sizeof buffer, file)) > 0) contents.append(buffer, got);
-  const bool failed = std::ferror(file) != 0;
-  std::fclose(file);
-  return !failed;
-}
-
 }  // namespace
 
 BuiltWordFile BuildWordFile(std::string_view source) {
@@ -187,9 +178,17 @@ int RunBuildCommand(int argc, char** argv) {
   const std::string in = argv[0];
   const std::string out = argv[1];
 
+  // OUT must be a file or nothing: a named pipe or a device is never replaced by a file.
+  const plat::EntryKind outKind = plat::KindOfPath(out.c_str());
+  if (outKind != plat::EntryKind::File && outKind != plat::EntryKind::Missing) {
+    std::fprintf(stderr, "wordpack build: %s exists and is not a regular file; it is left as it is\n", out.c_str());
+    return 2;
+  }
+
   std::string contents;
-  if (!ReadWholeFile(in, contents)) {
-    std::fprintf(stderr, "wordpack build: cannot read %s\n", in.c_str());
+  const std::string unread = ReadInputFile(in.c_str(), kMaxInputBytes, contents);
+  if (!unread.empty()) {
+    std::fprintf(stderr, "wordpack build: cannot read %s: %s\n", in.c_str(), unread.c_str());
     return 2;
   }
 
@@ -197,17 +196,10 @@ int RunBuildCommand(int argc, char** argv) {
   for (const BuildProblem& problem : built.problems)
     std::fprintf(stderr, "%s:%d: %s\n", in.c_str(), problem.line, problem.reason.c_str());
 
-  // Written beside OUT and renamed over it, so that a failed write never leaves half a file.
-  const std::string partial = out + ".part";
-  std::FILE* target = std::fopen(partial.c_str(), "wb");
-  bool written = target != nullptr;
-  if (target) {
-    written = std::fwrite(built.bytes.data(), 1, built.bytes.size(), target) == built.bytes.size();
-    written = std::fclose(target) == 0 && written;
-  }
-  if (!written || std::rename(partial.c_str(), out.c_str()) != 0) {
-    std::remove(partial.c_str());
-    std::fprintf(stderr, "wordpack build: cannot write %s\n", out.c_str());
+  // Written beside OUT and moved over it, so that a failed write never leaves half a file.
+  const plat::FileResult stored = plat::StoreFile(out.c_str(), built.bytes.data(), built.bytes.size());
+  if (stored != plat::FileResult::Done) {
+    std::fprintf(stderr, "wordpack build: cannot write %s: %s\n", out.c_str(), FileResultText(stored));
     return 2;
   }
   if (!built.problems.empty()) {

@@ -26,9 +26,10 @@ struct BuiltWordFile {
 BuiltWordFile BuildWordFile(std::string_view source);
 
 // Runs `wordpack build IN OUT`. `argv` holds the arguments after the subcommand (argc of them):
-// IN, the source, and OUT, the word file to write. OUT is replaced only after it has been
-// written whole. Each line left out is reported on stderr as "IN:LINE: reason".
+// IN, the source (a regular file of at most 16 MiB), and OUT, the word file to write. OUT is
+// replaced only after it has been written whole, and only when it is a regular file or
+// nothing. Each line left out is reported on stderr as "IN:LINE: reason".
 // Returns 0 when every line was converted, 1 when any was left out (OUT is still written with
-// the others), 2 for wrong arguments or a source that cannot be read or an OUT that cannot be
-// written.
+// the others), 2 for wrong arguments, a source that cannot be read or is too large, or an OUT
+// that exists and is not a regular file or cannot be written.
 int RunBuildCommand(int argc, char** argv);

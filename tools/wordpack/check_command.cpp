@@ -1,7 +1,5 @@
 // wordpack check: everything in a word folder that will not play as its author meant, found by
 // loading the folder with the game's own loader and listening to what it does with each line.
-#include <sys/stat.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
@@ -12,6 +10,7 @@
 #include "commands.h"
 #include "platform/platform.h"
 #include "text_output.h"
+#include "tools/common/tool_files.h"
 #include "words/word_library.h"
 
 namespace {
@@ -94,23 +93,13 @@ std::string JoinPath(const std::string& folder, std::string_view name) {
   return folder + plat::kPathSeparator + std::string(name);
 }
 
-enum class EntryKind { Missing, Folder, File, Special };
-
-EntryKind KindOf(const std::string& path) {
-  struct stat info;
-  if (::stat(path.c_str(), &info) != 0) return EntryKind::Missing;
-  if (S_ISDIR(info.st_mode)) return EntryKind::Folder;
-  if (S_ISREG(info.st_mode)) return EntryKind::File;
-  return EntryKind::Special;
-}
-
 // The findings for one file, in line order.
 std::vector<Finding> CheckFile(const FileLoad& file, bool laterFileAddsLines, const std::string& path) {
   std::vector<Finding> findings;
   if (!file.opened) {
-    const EntryKind kind = KindOf(path);
-    findings.push_back({0, kind == EntryKind::Folder ? "a folder: the game counts it as a word file but cannot load it"
-                                                     : "cannot be opened: the game loads nothing from it"});
+    findings.push_back({0, plat::KindOfPath(path.c_str()) == plat::EntryKind::Folder
+                               ? "a folder: the game counts it as a word file but cannot load it"
+                               : "cannot be opened: the game loads nothing from it"});
     return findings;
   }
   const int lastDisplay = Words.WordLineCount > 0 ? Words.WordLineCount - 1 : 0;
@@ -176,9 +165,9 @@ int RunCheckCommand(int argc, char** argv) {
   const std::string folder = argv[0];
 
   // The listing as it is, to find what the game's scan passes over.
-  std::vector<std::string> names;
-  const bool listed = plat::ListFolder(folder.c_str(), [&](std::string_view name) {
-    if (name != "." && name != "..") names.emplace_back(name);
+  std::vector<std::pair<std::string, plat::EntryKind>> entries;
+  const bool listed = plat::ListFolder(folder.c_str(), [&](std::string_view name, plat::EntryKind kind) {
+    if (name != "." && name != "..") entries.emplace_back(name, kind);
     return true;
   });
   if (!listed) {
@@ -191,11 +180,14 @@ int RunCheckCommand(int argc, char** argv) {
     report.push_back(where + (line > 0 ? ":" + std::to_string(line) : std::string()) + ": " + message);
   };
 
-  // Entries the scan skips or never reaches; and entries that would stall a load.
-  std::vector<std::string> loadable;
+  // Entries the scan passes over or never reaches, in the order the scan meets them.
   int fitting = 0;
-  for (const std::string& name : names) {
+  for (const auto& [name, kind] : entries) {
     const std::string path = JoinPath(folder, NameForDisplay(name));
+    if (kind == plat::EntryKind::Other) {
+      add(path, 0, "not a regular file (a named pipe, a device or a socket): the game passes over it");
+      continue;
+    }
     if (name.size() >= static_cast<std::size_t>(kWordNameSize)) {
       add(path, 0, "name of " + std::to_string(name.size()) + " bytes, longer than 63: the game skips this file");
       continue;
@@ -203,31 +195,15 @@ int RunCheckCommand(int argc, char** argv) {
     if (++fitting > kMaxWordFiles) {
       add(path, 0, "more than 127 entries: the game loads only the first 127 (in byte order of their names) and "
                    "ignores this one");
-      continue;
-    }
-    if (KindOf(JoinPath(folder, name)) == EntryKind::Special) {
-      add(path, 0, "not a regular file: the game would wait on it for ever");
     }
   }
 
-  // The load itself, as the game makes it; special files are passed over so that the check
-  // cannot stall.
+  // The load itself, as the game makes it.
   CheckRun run;
   const WordLoadObserver observer{&run, OnFileBegun, OnLineStored, OnFileEnded};
   ResetWordLibrary();
-  ScanWordFolder(folder.c_str());
   SetWordLoadObserver(&observer);
-  for (int slot = 0; slot < Words.WordFileCount; ++slot) {
-    const char* name = Words.WordFileNames[slot];
-    if (KindOf(JoinPath(folder, name)) == EntryKind::Special) {
-      if (Words.loadColumn != 0) {
-        ++Words.loadLine;
-        Words.loadColumn = 0;
-      }
-      continue;
-    }
-    LoadWordFile(folder.c_str(), name);
-  }
+  LoadWordLibraryFrom(folder.c_str());
   SetWordLoadObserver(nullptr);
 
   for (std::size_t i = 0; i < run.files.size(); ++i) {
@@ -250,6 +226,6 @@ int RunCheckCommand(int argc, char** argv) {
     std::printf("%zu thing%s in %s will not play as written\n", report.size(), report.size() == 1 ? "" : "s",
                 folder.c_str());
   }
-  std::fflush(stdout);
+  if (!FinishStandardOutput("wordpack check")) return 2;
   return report.empty() ? 0 : 1;
 }

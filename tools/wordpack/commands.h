@@ -1,5 +1,6 @@
 // The subcommands of wordpack that look at a word folder through the game's own loader. Each
-// takes the arguments after the subcommand's name and returns the process exit status.
+// takes the arguments after the subcommand's name and returns the process exit status: 2 for
+// wrong arguments, a folder that cannot be listed, or output that could not be written.
 #pragma once
 
 // dump DIR: the folder as the game loads it, as one JSON object.

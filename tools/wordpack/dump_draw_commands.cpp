@@ -10,6 +10,7 @@
 #include "platform/platform.h"
 #include "support/random.h"
 #include "text_output.h"
+#include "tools/common/tool_files.h"
 #include "words/word_library.h"
 
 namespace {
@@ -19,7 +20,7 @@ namespace {
 bool LoadAsTheGameDoes(const char* folder) {
   ResetWordLibrary();
   LoadWordLibraryFrom(folder);
-  return plat::ListFolder(folder, [](std::string_view) { return false; });
+  return plat::ListFolder(folder, [](std::string_view, plat::EntryKind) { return false; });
 }
 
 // A whole decimal number from `text` within 0..`most`; false for anything else.
@@ -39,7 +40,8 @@ int RunDumpCommand(int argc, char** argv) {
   if (argc != 1) return UsageError("dump DIR");
   const char* folder = argv[0];
   if (!LoadAsTheGameDoes(folder)) {
-    std::fprintf(stderr, "wordpack dump: cannot list %s; the game would load nothing from it\n", folder);
+    std::fprintf(stderr, "wordpack dump: cannot list the folder %s; the game would load nothing from it\n", folder);
+    return 2;
   }
   std::string json = "{\"fileCount\": " + std::to_string(Words.WordFileCount) + ", \"files\": [";
   for (int i = 0; i < Words.WordFileCount; ++i) {
@@ -51,7 +53,7 @@ int RunDumpCommand(int argc, char** argv) {
   }
   json += "]}\n";
   std::fwrite(json.data(), 1, json.size(), stdout);
-  return 0;
+  return FinishStandardOutput("wordpack dump") ? 0 : 2;
 }
 
 int RunDrawCommand(int argc, char** argv) {
@@ -79,7 +81,10 @@ int RunDrawCommand(int argc, char** argv) {
   }
   if (folder == nullptr || !haveSeed || !haveCount) return UsageError(kSynopsis);
 
-  LoadAsTheGameDoes(folder);
+  if (!LoadAsTheGameDoes(folder)) {
+    std::fprintf(stderr, "wordpack draw: cannot list the folder %s; the game would load nothing from it\n", folder);
+    return 2;
+  }
   if (!HasPlayablePair()) {
     std::fprintf(stderr,
                  "wordpack draw: %s holds no word that can be played (a key line of A-Z, 0-9, blanks "
@@ -94,5 +99,5 @@ int RunDrawCommand(int argc, char** argv) {
     std::printf("{\"index\": %d, \"display\": \"%s\", \"keys\": \"%s\", \"keyCount\": %d}\n", line,
                 Hex(Target.display.Text()).c_str(), Hex(Target.keys.Text()).c_str(), Target.keyCount);
   }
-  return std::fflush(stdout) == 0 ? 0 : 2;
+  return FinishStandardOutput("wordpack draw") ? 0 : 2;
 }

@@ -4,6 +4,7 @@
 
 #include "build_command.h"
 #include "commands.h"
+#include "tools/common/tool_files.h"
 
 namespace {
 
@@ -35,7 +36,7 @@ void PrintUsage(std::FILE* out) {
 int main(int argc, char** argv) {
   if (argc >= 2 && (std::strcmp(argv[1], "--help") == 0 || std::strcmp(argv[1], "-h") == 0)) {
     PrintUsage(stdout);
-    return 0;
+    return FinishStandardOutput("wordpack") ? 0 : 2;
   }
   if (argc >= 2) {
     for (const Subcommand& command : kSubcommands) {

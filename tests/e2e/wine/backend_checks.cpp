@@ -171,27 +171,61 @@ std::string ReadFile(const char* path) {
 void CheckFiles() {
   Check(plat::kPathSeparator == '\\', "the path separator is a backslash");
   CreateDirectoryA("checkdir", nullptr);
+  CreateDirectoryA("checkdir\\sub", nullptr);
   WriteFile("checkdir\\a.txt", "a");
   WriteFile("checkdir\\b.txt", "b");
   std::vector<std::string> names;
-  Check(plat::ListFolder("checkdir", [&](std::string_view name) {
+  std::string kinds;  // "name:kind " in listing order
+  Check(plat::ListFolder("checkdir", [&](std::string_view name, plat::EntryKind kind) {
           names.emplace_back(name);
+          if (name != "." && name != "..") {
+            kinds += std::string(name) + (kind == plat::EntryKind::File     ? ":file "
+                                          : kind == plat::EntryKind::Folder ? ":folder "
+                                                                            : ":other ");
+          }
           return true;
         }),
         "a folder is listed");
   std::string all;
   for (const std::string& name : names) all += name + " ";
-  Check(names.size() == 4, "the listing holds . .. a.txt b.txt: " + all);
+  Check(names.size() == 5, "the listing holds . .. a.txt b.txt sub: " + all);
+  for (const char* entry : {"a.txt:file ", "b.txt:file ", "sub:folder "}) {
+    Check(kinds.find(entry) != std::string::npos, std::string("the listing says ") + entry + "(" + kinds + ")");
+  }
   int visited = 0;
-  plat::ListFolder("checkdir", [&](std::string_view) { return ++visited < 2; });
+  plat::ListFolder("checkdir", [&](std::string_view, plat::EntryKind) { return ++visited < 2; });
   Check(visited == 2, "the listing stops when the visitor says so");
-  Check(!plat::ListFolder("no-such-folder", [](std::string_view) { return true; }), "a missing folder is no listing");
+  Check(!plat::ListFolder("no-such-folder", [](std::string_view, plat::EntryKind) { return true; }),
+        "a missing folder is no listing");
 
-  Check(plat::CommitFile("checkdir\\a.txt", "checkdir\\b.txt"), "a file replaces another");
-  CheckBytes(ReadFile("checkdir\\b.txt"), "a", "the replaced file holds the new text");
-  Check(!plat::CommitFile("checkdir\\missing.txt", "checkdir\\b.txt"), "a missing source fails");
-  CheckBytes(ReadFile("checkdir\\b.txt"), "a", "a failed replacement leaves the target as it was");
+  std::FILE* file = nullptr;
+  Check(plat::OpenFileToRead("checkdir\\a.txt", &file) == plat::FileResult::Done && file != nullptr,
+        "a file opens for reading");
+  if (file != nullptr) {
+    char text[8] = {};
+    Check(std::fread(text, 1, sizeof text - 1, file) == 1 && text[0] == 'a', "it reads its bytes");
+    std::fclose(file);
+  }
+  Check(plat::OpenFileToRead("checkdir\\sub", &file) == plat::FileResult::NotAFile && file == nullptr,
+        "a folder does not open");
+  Check(plat::OpenFileToRead("NUL", &file) == plat::FileResult::NotAFile && file == nullptr,
+        "a device does not open");
+  Check(plat::OpenFileToRead("checkdir\\missing.txt", &file) == plat::FileResult::Missing, "a missing file");
+  Check(plat::KindOfPath("checkdir\\missing.txt") == plat::EntryKind::Missing, "a missing path");
+
+  Check(plat::MakeFolder("checkdir\\made") == plat::FileResult::Done, "a folder is made");
+  Check(plat::MakeFolder("checkdir\\made") == plat::FileResult::Done, "a folder that is there is fine");
+  Check(plat::MakeFolder("checkdir\\a.txt") == plat::FileResult::NotAFile, "a file is no folder");
+  RemoveDirectoryA("checkdir\\made");
+
+  Check(plat::StoreFile("checkdir\\b.txt", "new", 3) == plat::FileResult::Done, "a file is replaced");
+  CheckBytes(ReadFile("checkdir\\b.txt"), "new", "the replaced file holds the new bytes");
+  Check(plat::KindOfPath("checkdir\\b.txt.tmp") == plat::EntryKind::Missing, "no temporary file is left");
+  Check(plat::StoreFile("checkdir\\sub", "new", 3) == plat::FileResult::NotAFile, "a folder is never replaced");
+  Check(plat::StoreFile("no-such-folder\\b.txt", "new", 3) == plat::FileResult::Missing, "no folder is made");
+  DeleteFileA("checkdir\\a.txt");
   DeleteFileA("checkdir\\b.txt");
+  RemoveDirectoryA("checkdir\\sub");
   RemoveDirectoryA("checkdir");
 }
 

@@ -359,13 +359,9 @@ wait_until 10 "the question to close" brimet_window_gone "確認" || fail "the q
 } >"$WORK/apname.deleted"
 wait_until 10 "the roster without bob" cmp "$WORK/apname.deleted" "$PLAY/dat/apname.dat" ||
   fail "dat/apname.dat differs from the roster with bob deleted"
-# Ten empty rows as the record book in memory (alice's) holds them: record, misses and the first
-# byte of each date cleared, the rest of the date left.
+# Ten empty rows: all zero behind the header, nothing of the book in memory (alice's) in it.
 {
-  printf 'Record\0'; head -c 45 /dev/zero
-  head -c 9 /dev/zero
-  dd if="$PLAY/dat/0.dat" bs=1 skip=61 count=23 2>/dev/null
-  head -c $((9 * 32)) /dev/zero
+  printf 'Record\0'; head -c $((45 + 10 * 32)) /dev/zero
 } >"$WORK/1.expected"
 wait_until 10 "the emptied record file" cmp "$WORK/1.expected" "$PLAY/dat/1.dat" ||
   fail "dat/1.dat is not ten empty rows"
