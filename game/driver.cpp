@@ -9,6 +9,7 @@
 #include "game/phases.h"
 #include "game/tick_clock.h"
 #include "game/typing_target.h"
+#include "players/history.h"
 #include "players/record_book.h"
 #include "players/roster.h"
 #include "resources/dialog_templates.h"
@@ -26,11 +27,22 @@ void EndRun(plat::Window window) {
   if (Flags.GameActive != 0) plat::StopTimer(window, kRunTimerId);
   RemoveKeyboardHook();
   plat::ShowWindow(window, true);
+  AppendHistory(SelectedSlot(), FinishedRunEntry());
+  ReportFileFault(window);
   plat::RunDialog(AppInstance, kDialogFinish, window, FinishDialogProc, 0);
   plat::InvalidateWindow(window);
   Flags.GameActive = 0;
   Flags.GameFinished = 0;
   Flags.TitleRedraw = 1;
+}
+
+// A practice run draws more of the words holding the player's weakest keys over their history.
+void ChoosePracticeKeys() {
+  Practice.keys[0] = '\0';
+  if (!Practice.enabled) return;
+  RunKeyCounts total{};
+  ReadHistory(SelectedSlot(), [&](const HistoryEntry& entry) { AddKeyCounts(total, entry.keys); });
+  ChooseWeakKeys(total, Practice.keys);
 }
 
 }  // namespace
@@ -50,6 +62,7 @@ void StartRun(plat::Window window) {
   InstallKeyboardHook(window);
   plat::ShowWindow(window, false);
   ResetRunState();
+  ChoosePracticeKeys();
   // The pause since the previous run must not enter the first rate of this one.
   RestartTickClock();
   Flags.GameActive = 1;

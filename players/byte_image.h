@@ -42,6 +42,9 @@ struct FileFault {
 };
 extern FileFault LastFileFault;
 
+// Notes a fault of file `path` in LastFileFault for the user-interface layer to show.
+void NoteFileFault(const char* path, bool saving, bool noFolder, plat::FileResult result);
+
 // Reads up to `size` bytes of file `path` into `image` onto a clean image: bytes the file does
 // not reach are zero. Done; Missing; or NotAFile, Denied or Failed (a read error) for a file
 // that exists but cannot be read, which is noted in LastFileFault; `image` then holds nothing
@@ -52,3 +55,7 @@ plat::FileResult ReadStoredFile(const char* path, std::uint8_t* image, std::size
 // when it is missing. False, with the fault noted in LastFileFault, when that fails: the old
 // file is then as it was, and no temporary file is left behind.
 bool SaveStoredFile(const char* path, const std::uint8_t* image, std::size_t size);
+
+// Adds `size` bytes of `text` at the end of file `path` (made when missing, with its folder).
+// False, with the fault noted in LastFileFault, when that fails.
+bool AppendStoredFile(const char* path, const char* text, std::size_t size);

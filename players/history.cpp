@@ -7,6 +7,10 @@
 #include <string>
 #include <string_view>
 
+#include "game/phases.h"
+#include "players/byte_image.h"
+#include "words/word_fingerprint.h"
+
 namespace {
 
 constexpr int kFixedColumns = 7;  // date, time, record, speed, misses, spelling, words
@@ -217,4 +221,71 @@ bool HistoryPath(int slot, char* buffer, int capacity) {
   if (slot < 0 || slot > 9 || capacity < 20) return false;
   std::snprintf(buffer, static_cast<std::size_t>(capacity), "dat%c%d-history.csv", plat::kPathSeparator, slot);
   return true;
+}
+
+bool AppendHistory(int slot, const HistoryEntry& entry) {
+  char path[32];
+  if (!HistoryPath(slot, path, sizeof path)) return false;
+  char text[kHistoryLineRoom + 1024];
+  int length = 0;
+  std::FILE* file = nullptr;
+  const plat::FileResult opened = plat::OpenFileToRead(path, &file);
+  if (opened == plat::FileResult::Done) {
+    // The last byte only: a file that does not end in a line feed lost the end of its last line.
+    int last = '\n';
+    if (std::fseek(file, -1, SEEK_END) == 0) last = std::fgetc(file);
+    std::fclose(file);
+    if (last != '\n' && last != EOF) text[length++] = '\n';
+  } else if (opened != plat::FileResult::Missing) {
+    // Unreadable, it cannot be told whether its last line is whole: it is left as it is.
+    NoteFileFault(path, false, false, opened);
+    return false;
+  }
+  if (opened == plat::FileResult::Missing) length = std::snprintf(text, sizeof text, "%s\n", HistoryHeader());
+  const int line = FormatHistoryLine(entry, text + length, static_cast<int>(sizeof text) - length);
+  if (line == 0) return false;
+  return AppendStoredFile(path, text, static_cast<std::size_t>(length + line));
+}
+
+plat::FileResult ReadHistory(int slot, const std::function<void(const HistoryEntry&)>& visit) {
+  char path[32];
+  if (!HistoryPath(slot, path, sizeof path)) return plat::FileResult::Missing;
+  std::FILE* file = nullptr;
+  plat::FileResult result = plat::OpenFileToRead(path, &file);
+  if (result != plat::FileResult::Done) {
+    if (result != plat::FileResult::Missing) NoteFileFault(path, false, false, result);
+    return result;
+  }
+  std::string text;
+  char chunk[65536];
+  for (std::size_t got; (got = std::fread(chunk, 1, sizeof chunk, file)) > 0;) text.append(chunk, got);
+  if (std::ferror(file) != 0) result = plat::FileResult::Failed;
+  std::fclose(file);
+  if (result != plat::FileResult::Done) {
+    NoteFileFault(path, false, false, result);
+    return result;
+  }
+  ReadHistoryText(text.data(), text.size(), visit);
+  return plat::FileResult::Done;
+}
+
+bool RemoveHistory(int slot) {
+  char path[32];
+  if (!HistoryPath(slot, path, sizeof path)) return true;
+  const plat::FileResult removed = plat::RemoveFile(path);
+  if (removed == plat::FileResult::Done || removed == plat::FileResult::Missing) return true;
+  NoteFileFault(path, true, false, removed);
+  return false;
+}
+
+HistoryEntry FinishedRunEntry() {
+  HistoryEntry entry{};
+  entry.when = plat::GetLocalTime();
+  entry.record = RunResult.record;
+  entry.speed = RunResult.speed;
+  entry.misses = RunResult.misses;
+  entry.spelling = Spelling;
+  entry.words = WordTableFingerprint();
+  entry.keys = KeyCounts;
+  return entry;
 }

@@ -54,3 +54,20 @@ void ChooseWeakKeys(const RunKeyCounts& total, char (&keys)[4]);
 // The history file of `slot`, "dat" and "<slot>-history.csv" joined by the platform's separator;
 // false for a slot outside 0 to 9.
 bool HistoryPath(int slot, char* buffer, int capacity);
+
+// Appends `entry` to the history of `slot`: the header line first in a new file, and a line feed
+// first when the file's last line was cut off. Reads nothing but the file's last byte. False
+// when the file cannot be written (noted in LastFileFault) or the slot owns no file.
+bool AppendHistory(int slot, const HistoryEntry& entry);
+
+// Calls `visit` with each entry of the history of `slot`, oldest first. Missing when the player
+// has none yet; NotAFile, Denied or Failed (noted in LastFileFault) when it cannot be read.
+plat::FileResult ReadHistory(int slot, const std::function<void(const HistoryEntry&)>& visit);
+
+// Removes the history of `slot` with its player (Del). False, with the fault noted in
+// LastFileFault, when a file is there and cannot be removed.
+bool RemoveHistory(int slot);
+
+// The entry of the run just finished: RunResult, the run's key counts, the spelling mode, the
+// word table's fingerprint and the local time now.
+HistoryEntry FinishedRunEntry();

@@ -6,6 +6,7 @@
 
 #include "app/app_instance.h"
 #include "app/status.h"
+#include "players/history.h"
 #include "players/record_book.h"
 #include "players/roster.h"
 #include "resources/dialog_templates.h"
@@ -39,6 +40,8 @@ void DeletePlayer(plat::Window dialog) {
   SaveRoster();
   ReportFileFault(dialog);
   SaveRecordBook(1);
+  ReportFileFault(dialog);
+  RemoveHistory(slot);
   ReportFileFault(dialog);
   FillPlayerList(dialog);
 }

@@ -157,4 +157,28 @@ FileResult StoreFile(const char* path, const void* bytes, std::size_t size) {
   return FileResult::Done;
 }
 
+FileResult AppendToFile(const char* path, const void* bytes, std::size_t size) {
+  const EntryKind target = KindOfPath(path);
+  if (target != EntryKind::File && target != EntryKind::Missing) return FileResult::NotAFile;
+  // Without waiting, should a pipe have taken the name since; and checked again once open.
+  const int fd = ::open(path, O_WRONLY | O_APPEND | O_CREAT | O_NONBLOCK | O_NOCTTY | O_CLOEXEC, 0666);
+  if (fd < 0) return FromErrno(errno);
+  struct stat info;
+  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    ::close(fd);
+    return FileResult::NotAFile;
+  }
+  int error = WriteAll(fd, static_cast<const char*>(bytes), size);
+  if (error == 0 && ::fsync(fd) != 0) error = errno;
+  if (::close(fd) != 0 && error == 0) error = errno;
+  return error == 0 ? FileResult::Done : FromErrno(error);
+}
+
+FileResult RemoveFile(const char* path) {
+  const EntryKind target = KindOfPath(path);
+  if (target == EntryKind::Missing) return FileResult::Missing;
+  if (target != EntryKind::File) return FileResult::NotAFile;
+  return ::unlink(path) == 0 ? FileResult::Done : FromErrno(errno);
+}
+
 }  // namespace plat
