@@ -14,8 +14,10 @@ constexpr std::size_t kMostTitleBytes = 63;
 constexpr std::size_t kMostRunTitleBytes = 127;  // the longest title buffer of a run holds 128
 constexpr std::size_t kMostIndent = 31;
 
+}  // namespace
+
 // CRC-32 of IEEE 802.3 (the one of zip and PNG), reflected, polynomial 0xEDB88320.
-std::uint32_t Crc32(std::string_view bytes) {
+std::uint32_t TitleJournalChecksum(std::string_view bytes) {
   static const std::array<std::uint32_t, 256> table = [] {
     std::array<std::uint32_t, 256> values{};
     for (std::uint32_t n = 0; n < 256; ++n) {
@@ -29,6 +31,8 @@ std::uint32_t Crc32(std::string_view bytes) {
   for (const char byte : bytes) crc = table[(crc ^ static_cast<unsigned char>(byte)) & 0xFF] ^ (crc >> 8);
   return crc ^ 0xFFFFFFFFu;
 }
+
+namespace {
 
 void PutLe(std::string& out, std::uint64_t value, int bytes) {
   for (int i = 0; i < bytes; ++i) out += static_cast<char>((value >> (8 * i)) & 0xFF);
@@ -70,7 +74,7 @@ bool DecodeEntries(std::string_view bytes, std::vector<JournalEntry>& entries) {
   const std::string_view body = bytes.substr(0, bytes.size() - kChecksumBytes);
   Reader checksum(bytes.substr(body.size()));
   std::uint64_t stored = 0;
-  if (!checksum.Le(stored, 4) || stored != Crc32(body)) return false;
+  if (!checksum.Le(stored, 4) || stored != TitleJournalChecksum(body)) return false;
 
   Reader in(body.substr(kMagic.size()));
   std::uint64_t size = 0, count = 0;
@@ -128,7 +132,7 @@ std::string EncodeTitleJournal(const std::vector<JournalEntry>& entries) {
     PutLe(out, entry.image.size(), 4);
     out += entry.image;
   }
-  PutLe(out, Crc32(out), 4);
+  PutLe(out, TitleJournalChecksum(out), 4);
   return out;
 }
 

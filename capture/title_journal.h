@@ -17,6 +17,7 @@ struct JournalEntry {
   std::uint64_t window = 0;   // plat::WindowIdentity, never 0
   std::string title;          // the saved title, code page 932: at most 63 bytes, no zero byte
   std::string image;          // plat::TitleRestoreImage of it; "" where the desktop keeps none
+  bool operator==(const JournalEntry&) const = default;
 };
 
 // The largest journal read or written. An entry whose image would make the journal larger is
@@ -25,6 +26,10 @@ constexpr std::size_t kJournalMostBytes = std::size_t{64} << 20;
 
 // The journal's bytes for one to two entries of distinct roles, TopWindow first.
 std::string EncodeTitleJournal(const std::vector<JournalEntry>& entries);
+
+// The journal's checksum (CRC-32, as zip's) of the bytes before it: the last four bytes of a
+// journal hold it, least significant first.
+std::uint32_t TitleJournalChecksum(std::string_view body);
 
 // The entries of a whole journal. False, with `entries` empty, for anything else: a file cut
 // short or grown, a changed byte, another file's bytes.

@@ -58,7 +58,12 @@ bool WatchEndSignals() {
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   bool all = true;
-  for (const int number : {SIGTERM, SIGHUP, SIGINT}) all = sigaction(number, &action, nullptr) == 0 && all;
+  for (const int number : {SIGTERM, SIGHUP, SIGINT}) {
+    struct sigaction before {};
+    // nohup's promise stands: a SIGHUP ignored from the start stays ignored.
+    if (number == SIGHUP && sigaction(number, nullptr, &before) == 0 && before.sa_handler == SIG_IGN) continue;
+    all = sigaction(number, &action, nullptr) == 0 && all;
+  }
   return all;
 }
 

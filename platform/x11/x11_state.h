@@ -138,8 +138,8 @@ void ReapplyKeyboardGrab();
 bool StartKeySource();  // RECORD and our connection's event drain; false without RECORD
 
 // SIGTERM, SIGHUP and SIGINT close the program as its close box does, from the main loop; a
-// second one while the first is handled ends the process at once. False when they cannot be
-// watched.
+// second one while the first is handled ends the process at once. A SIGHUP ignored from the
+// start (nohup) stays ignored. False when they cannot be watched.
 bool WatchEndSignals();
 
 // The key code table: virtual key of an X keysym (0 for none).
