@@ -8,7 +8,6 @@
 #include "app/status.h"
 #include "capture/title_journal.h"
 #include "game/tick_clock.h"
-#include "players/byte_image.h"
 
 CaptureState Capture{};
 
@@ -84,12 +83,6 @@ void CaptureWindowAt(plat::Window window, CaptureRole role, plat::Point client) 
   (top ? Capture.topTitleSaved : Capture.bottomTitleSaved) = 1;
 }
 
-void RestoreCapturedTitles() {
-  if (Capture.topTitleSaved != 0) plat::WriteWindowTitle(Capture.topWindow, Capture.topTitle);
-  if (Capture.bottomTitleSaved != 0) plat::WriteWindowTitle(Capture.bottomWindow, Capture.bottomTitle);
-  std::remove(TitleJournalPath());
-}
-
 const char* TitleJournalPath() {
   static const char path[] = {'d', 'a', 't', plat::kPathSeparator, 't', 'i', 't', 'l', 'e', 's', '.', 'j', 'n', 'l', '\0'};
   return path;
@@ -97,10 +90,16 @@ const char* TitleJournalPath() {
 
 namespace {
 
-// The journal's bytes, at most kJournalMostBytes and one more; false when it cannot be opened.
+// Removes the journal; whatever else holds its name is left alone.
+void ForgetJournal() {
+  if (plat::KindOfPath(TitleJournalPath()) == plat::EntryKind::File) std::remove(TitleJournalPath());
+}
+
+// The journal's bytes, at most kJournalMostBytes and one more; false when there is no journal
+// that can be read (only a regular file is opened).
 bool ReadJournal(std::string& bytes) {
-  std::FILE* file = std::fopen(TitleJournalPath(), "rb");
-  if (file == nullptr) return false;
+  std::FILE* file = nullptr;
+  if (plat::OpenFileToRead(TitleJournalPath(), &file) != plat::FileResult::Done) return false;
   bytes.clear();
   char buffer[65536];
   std::size_t got = 0;
@@ -125,17 +124,24 @@ void NoteEntry(std::vector<JournalEntry>& entries, CaptureRole role, plat::Windo
 
 }  // namespace
 
+void RestoreCapturedTitles() {
+  if (Capture.topTitleSaved != 0) plat::WriteWindowTitle(Capture.topWindow, Capture.topTitle);
+  if (Capture.bottomTitleSaved != 0) plat::WriteWindowTitle(Capture.bottomWindow, Capture.bottomTitle);
+  ForgetJournal();
+}
+
 void JournalCapturedTitles() {
   std::vector<JournalEntry> entries;
   if (Capture.topTitleSaved != 0) NoteEntry(entries, CaptureRole::Top, Capture.topWindow, Capture.topTitle);
   if (Capture.bottomTitleSaved != 0) NoteEntry(entries, CaptureRole::Bottom, Capture.bottomWindow, Capture.bottomTitle);
   if (entries.empty()) {
-    std::remove(TitleJournalPath());
+    ForgetJournal();
     return;
   }
   // A journal that cannot be written leaves the run unguarded against a crash, nothing more.
   const std::string bytes = EncodeTitleJournal(entries);
-  ReplaceFileWith(TitleJournalPath(), reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+  plat::MakeFolder("dat");
+  plat::StoreFile(TitleJournalPath(), bytes.data(), bytes.size());
 }
 
 void GiveBackJournaledTitles() {
@@ -157,7 +163,7 @@ void GiveBackJournaledTitles() {
       plat::WriteWindowTitle(window, entry->title.c_str());
     }
   }
-  std::remove(TitleJournalPath());
+  ForgetJournal();
 }
 
 void ResetCapture() { Capture = CaptureState{}; }

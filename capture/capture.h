@@ -56,7 +56,8 @@ void JournalCapturedTitles();
 // At start, before anything is captured: gives back the titles of a journal that a program left
 // behind. A journaled window gets its title back when it still exists and still shows a title the
 // game writes during a run; one closed since, or showing a title of its own again, is left
-// alone. Then the journal goes, and so does a journal that is not whole.
+// alone. Then the journal goes, and so does a journal that is not whole. Only a regular file is
+// read or removed by that name.
 void GiveBackJournaledTitles();
 
 // The path of the title journal.

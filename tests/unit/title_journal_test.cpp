@@ -7,6 +7,7 @@
 
 #include "capture/capture.h"
 #include "capture/title_journal.h"
+#include "odd_entries.h"
 #include "run_fixture.h"
 
 namespace {
@@ -254,6 +255,31 @@ TEST_F(TitleJournalRun, OneWindowInBothRolesEndsWithTheBottomWindowsTitle) {
   WriteBytes(TitleJournalPath(), Bytes(journal.begin(), journal.end()));
   EXPECT_EQ(RunProgram({[] { Tap(plat::kVkEscape); }}), 0);
   EXPECT_EQ(sim::TitleOf(top), "as bottom");
+}
+
+// Something else by the journal's name is never opened, never removed and never replaced: a
+// start, a run and its end go on without a journal.
+TEST_F(TitleJournalRun, AnOddEntryByTheJournalsNameIsLeftAlone) {
+  for (const OddEntry& odd : OddEntries()) {
+    SCOPED_TRACE(odd.what);
+    sim::Reset();
+    ResetProgramState();
+    std::filesystem::remove_all("dat");
+    MakeWords();
+    MakePlayer();
+    odd.make(TitleJournalPath());
+    PipeWatch watch({TitleJournalPath()});
+    const int code = RunProgram({
+        [&] { CaptureBoth(); },
+        [] { EXPECT_TRUE(StartWithEnter()); },
+        [] { sim::Advance(500); },
+        [] { Tap(plat::kVkEscape); },
+    });
+    EXPECT_EQ(code, 0);
+    EXPECT_EQ(sim::TitleOf(top), "editor");
+    EXPECT_TRUE(odd.unchanged(TitleJournalPath()));
+    EXPECT_FALSE(watch.Opened());
+  }
 }
 
 TEST_F(TitleJournalRun, TheEndOfTheSessionClosesTheProgramOnlyWhenTheSessionEnds) {
