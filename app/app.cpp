@@ -5,6 +5,7 @@
 #include "app/desktop_notice.h"
 #include "app/main_window.h"
 #include "app/menu.h"
+#include "app/status.h"
 #include "capture/capture.h"
 #include "game/phases.h"
 #include "game/tick_clock.h"
@@ -16,6 +17,13 @@
 #include "words/word_library.h"
 
 int BrimetMain(plat::Instance instance, int showCommand) {
+  // A second copy in the folder would save over the first one's players and records.
+  if (plat::ClaimWorkingFolder() == plat::FolderClaim::Elsewhere) {
+    // Said to whoever is there, and gone by itself: a second start from a script never waits.
+    plat::ShowMessageBox(nullptr, kTextAlreadyRunning, kConfirmCaption, plat::kBoxOk | plat::kBoxClosesItself);
+    return 0;
+  }
+  GiveBackJournaledTitles();
   if (!RegisterMainClass(instance)) return 0;
   if (!CreateMainWindow(instance, showCommand)) return 0;
   return plat::RunMessageLoop();

@@ -32,6 +32,7 @@ constexpr DispatchEntry kDispatch[] = {
     {plat::kWmDestroy, [](plat::Window w, std::uintptr_t, std::intptr_t) { OnDestroy(w); }},
     {plat::kWmPaint, [](plat::Window w, std::uintptr_t, std::intptr_t) { OnPaint(w); }},
     {plat::kWmClose, [](plat::Window w, std::uintptr_t, std::intptr_t) { OnClose(w); }},
+    {plat::kWmEndSession, [](plat::Window w, std::uintptr_t wParam, std::intptr_t) { OnEndSession(w, wParam != 0); }},
     {plat::kWmKeyDown,
      [](plat::Window w, std::uintptr_t wParam, std::intptr_t lParam) {
        OnKeyDown(w, static_cast<int>(wParam), true, static_cast<std::int16_t>(lParam & 0xFFFF),
@@ -113,6 +114,12 @@ void OnPaint(plat::Window window) {
 }
 
 void OnClose(plat::Window window) { plat::DestroyWindow(window); }
+
+void OnEndSession(plat::Window window, bool ending) {
+  // The process may be ended as soon as this returns, with no WM_CLOSE or WM_DESTROY: the
+  // teardown of a close, titles given back first, happens now.
+  if (ending) OnClose(window);
+}
 
 void OnDestroy(plat::Window window) {
   RestoreCapturedTitles();

@@ -40,6 +40,9 @@ bool OnCreate(plat::Window window);
 // WM_PAINT: the first paint sizes the window so that its client area is 300 by 400.
 void OnPaint(plat::Window window);
 void OnClose(plat::Window window);
+// WM_ENDSESSION: when the desktop session does end (log off, shut down), the program closes as
+// by its close box.
+void OnEndSession(plat::Window window, bool ending);
 // WM_DESTROY: titles back, hook removed and timer stopped during a run, drawing objects freed,
 // quit posted.
 void OnDestroy(plat::Window window);

@@ -7,6 +7,10 @@
 // A literal is split where a hex escape would otherwise swallow the next letter.
 const char kErrorCaption[] = "Error";
 const char kConfirmCaption[] = "\x8Am\x94" "F";  // 確認
+// brimet はこのフォルダですでに起動しています
+const char kTextAlreadyRunning[] =
+    "brimet \x82\xCD\x82\xB1\x82\xCC\x83t\x83H\x83\x8B\x83_\x82\xC5\x82\xB7\x82\xC5\x82\xC9\x8BN\x93\xAE\x82\xB5"
+    "\x82\xC4\x82\xA2\x82\xDC\x82\xB7";
 // 選択されているプレイヤーを削除してよいですか？
 const char kTextConfirmDeletePlayer[] =
     "\x91I\x91\xF0\x82\xB3\x82\xEA\x82\xC4\x82\xA2\x82\xE9\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x8D\xED"

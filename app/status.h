@@ -31,6 +31,10 @@ enum StatusCode : std::int32_t {
 extern const char kErrorCaption[];
 extern const char kConfirmCaption[];
 
+// Why a second copy of the game started in the same folder ends at once
+// ("brimet はこのフォルダですでに起動しています").
+extern const char kTextAlreadyRunning[];
+
 // The question before a player is deleted ("選択されているプレイヤーを削除してよいですか？").
 extern const char kTextConfirmDeletePlayer[];
 

@@ -2,8 +2,11 @@
 #include "capture/capture.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 #include "app/status.h"
+#include "capture/title_journal.h"
 #include "game/tick_clock.h"
 
 CaptureState Capture{};
@@ -80,9 +83,87 @@ void CaptureWindowAt(plat::Window window, CaptureRole role, plat::Point client) 
   (top ? Capture.topTitleSaved : Capture.bottomTitleSaved) = 1;
 }
 
+const char* TitleJournalPath() {
+  static const char path[] = {'d', 'a', 't', plat::kPathSeparator, 't', 'i', 't', 'l', 'e', 's', '.', 'j', 'n', 'l', '\0'};
+  return path;
+}
+
+namespace {
+
+// Removes the journal; whatever else holds its name is left alone.
+void ForgetJournal() {
+  if (plat::KindOfPath(TitleJournalPath()) == plat::EntryKind::File) std::remove(TitleJournalPath());
+}
+
+// The journal's bytes, at most kJournalMostBytes and one more; false when there is no journal
+// that can be read (only a regular file is opened).
+bool ReadJournal(std::string& bytes) {
+  std::FILE* file = nullptr;
+  if (plat::OpenFileToRead(TitleJournalPath(), &file) != plat::FileResult::Done) return false;
+  bytes.clear();
+  char buffer[65536];
+  std::size_t got = 0;
+  while (bytes.size() <= kJournalMostBytes && (got = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+    bytes.append(buffer, got);
+  }
+  std::fclose(file);
+  return true;
+}
+
+// The entry that gives `window` `title` back, as RestoreCapturedTitles writes it.
+void NoteEntry(std::vector<JournalEntry>& entries, CaptureRole role, plat::Window window, const char* title) {
+  const std::uint64_t identity = plat::WindowIdentity(window);
+  if (identity == 0) return;  // no window, or one the desktop cannot name again
+  JournalEntry entry;
+  entry.role = role == CaptureRole::Top ? 0 : 1;
+  entry.window = identity;
+  entry.title = title;
+  entry.image = plat::TitleRestoreImage(window, title);
+  entries.push_back(std::move(entry));
+}
+
+}  // namespace
+
 void RestoreCapturedTitles() {
   if (Capture.topTitleSaved != 0) plat::WriteWindowTitle(Capture.topWindow, Capture.topTitle);
   if (Capture.bottomTitleSaved != 0) plat::WriteWindowTitle(Capture.bottomWindow, Capture.bottomTitle);
+  ForgetJournal();
+}
+
+void JournalCapturedTitles() {
+  std::vector<JournalEntry> entries;
+  if (Capture.topTitleSaved != 0) NoteEntry(entries, CaptureRole::Top, Capture.topWindow, Capture.topTitle);
+  if (Capture.bottomTitleSaved != 0) NoteEntry(entries, CaptureRole::Bottom, Capture.bottomWindow, Capture.bottomTitle);
+  if (entries.empty()) {
+    ForgetJournal();
+    return;
+  }
+  // A journal that cannot be written leaves the run unguarded against a crash, nothing more.
+  const std::string bytes = EncodeTitleJournal(entries);
+  plat::MakeFolder("dat");
+  plat::StoreFile(TitleJournalPath(), bytes.data(), bytes.size());
+}
+
+void GiveBackJournaledTitles() {
+  std::string bytes;
+  if (!ReadJournal(bytes)) return;
+  std::vector<JournalEntry> entries;
+  DecodeTitleJournal(bytes, entries);
+  // Every window is judged before any title is written: one window journaled for both roles
+  // shows a title of its own again once the first is given back.
+  std::vector<std::pair<plat::Window, const JournalEntry*>> due;
+  for (const JournalEntry& entry : entries) {
+    const plat::Window window = plat::WindowFromIdentity(entry.window);
+    char shown[kCapturedTitleSize * 4];
+    if (window == nullptr || plat::ReadWindowTitle(window, shown, sizeof shown) == 0 || !IsRunTitle(shown)) continue;
+    due.emplace_back(window, &entry);
+  }
+  for (const auto& [window, entry] : due) {
+    if (entry->image.empty() || !plat::WriteTitleImage(window, entry->image)) {
+      plat::WriteWindowTitle(window, entry->title.c_str());
+    }
+  }
+  ForgetJournal();
 }
 
 void ResetCapture() { Capture = CaptureState{}; }

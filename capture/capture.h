@@ -44,8 +44,24 @@ void OnLButtonUp(plat::Window window, int x, int y, unsigned keyFlags);
 void CaptureWindowAt(plat::Window window, CaptureRole role, plat::Point client);
 
 // Writes each saved title back to its window (TopWindow first); a role without a saved title is
-// skipped. Called at the end of every run and when the main window is destroyed.
+// skipped. Then the title journal goes: nothing is left to give back. Called at the end of every
+// run and when the main window is destroyed.
 void RestoreCapturedTitles();
+
+// Notes in the title journal ("dat/titles.jnl") each window and title that RestoreCapturedTitles
+// would write back, replacing the journal in one step. Called when a run starts, before it
+// writes its first title. Without a title to give back there is no journal.
+void JournalCapturedTitles();
+
+// At start, before anything is captured: gives back the titles of a journal that a program left
+// behind. A journaled window gets its title back when it still exists and still shows a title the
+// game writes during a run; one closed since, or showing a title of its own again, is left
+// alone. Then the journal goes, and so does a journal that is not whole. Only a regular file is
+// read or removed by that name.
+void GiveBackJournaledTitles();
+
+// The path of the title journal.
+const char* TitleJournalPath();
 
 // Program-start state, for tests and the scenario runner.
 void ResetCapture();

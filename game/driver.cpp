@@ -59,6 +59,7 @@ std::int32_t CheckStart() {
 }
 
 void StartRun(plat::Window window) {
+  JournalCapturedTitles();  // before the run writes its first title
   InstallKeyboardHook(window);
   plat::ShowWindow(window, false);
   ResetRunState();

@@ -15,8 +15,9 @@ constexpr unsigned kRunTimerPeriodMs = 3;
 // HoverItem of Menu.LastPointer first.
 std::int32_t CheckStart();
 
-// Starts a run on the main window: hook installed for it, window hidden, run state reset, tick
-// rate measured afresh, GameActive set, the run's timer started. Only after CheckStart gave 0.
+// Starts a run on the main window: the captured windows journaled, hook installed for it,
+// window hidden, run state reset, tick rate measured afresh, GameActive set, the run's timer
+// started. Only after CheckStart gave 0.
 void StartRun(plat::Window window);
 
 // The attempt of a click or the Enter key: StartRun when CheckStart allows it, otherwise the

@@ -105,6 +105,33 @@ void SetIdleScript(std::function<bool()> nextStep);
 int PendingQuit();
 
 // ---------------------------------------------------------------------------------------------
+// The program's process
+
+// What the end of the program's process does to the desktop, however it ends: the game's
+// windows, dialogs and window classes vanish without a message to the game, its timers and
+// waiting messages go, the keyboard hook and the pointer capture are released, and the working folder is no
+// longer claimed. Other applications' windows keep their titles as they are. The runner calls
+// it whenever BrimetMain has returned; a later BrimetMain starts a new process.
+void EndProcess();
+
+// The exit code of a message loop whose process was killed.
+constexpr int kKilledExitCode = 137;
+
+// Kills the running program (a kill -9, a crash): EndProcess at once, and the message loop that
+// called the idle script returns kKilledExitCode as soon as the script step is done, without
+// running anything more of the game.
+void KillProgram();
+
+// The end of the desktop session, as Windows ends it: the main window gets kWmQueryEndSession,
+// then kWmEndSession with wParam 1, and then the process is killed as by KillProgram.
+void EndSession();
+
+// Another copy of the game holds the working folder: ClaimWorkingFolder answers Elsewhere.
+void SetFolderHeldElsewhere(bool held);
+// Whether the program has claimed the working folder (and its process has not ended since).
+bool FolderClaimed();
+
+// ---------------------------------------------------------------------------------------------
 // Input
 
 // Key presses by virtual-key code. PressKey on a key that is down is an automatic repeat.

@@ -170,7 +170,7 @@ void RunModal(const std::function<bool()>& closed, const std::function<bool()>& 
   for (;;) {
     while (!closed() && DispatchOne()) {
     }
-    if (closed() || d.queue.quitRequested) break;
+    if (closed() || d.queue.quitRequested || d.killed) break;
     if (!act()) break;
   }
   --d.modalDepth;
@@ -491,6 +491,46 @@ bool AdvanceUntil(const std::function<bool()>& done, std::uint64_t limitMs, std:
 void SetIdleScript(std::function<bool()> nextStep) { Sim().idleScript = std::move(nextStep); }
 
 int PendingQuit() { return Sim().queue.quitRequested ? Sim().queue.quitCode : -1; }
+
+// ---------------------------------------------------------------------------------------------
+// The program's process
+
+void EndProcess() {
+  Desktop& d = Sim();
+  for (WindowRecord& record : d.windows) {
+    if (record.kind == WindowKind::Other) continue;
+    record.alive = false;
+    record.visible = false;
+  }
+  if (FindLiveWindow(d.focus) == nullptr) {
+    d.focus = nullptr;
+    MoveFocusAway(nullptr);
+  }
+  d.classes.clear();
+  d.queue = msgq::MessageQueue{};
+  d.requestedPeriods.clear();
+  d.captured = nullptr;
+  d.hooked = false;
+  d.hookWindow = nullptr;
+  d.folderClaimed = false;
+}
+
+void KillProgram() {
+  EndProcess();
+  Sim().killed = true;
+}
+
+void EndSession() {
+  const plat::Window main = MainWindow();
+  if (main != nullptr) {
+    plat::SendToWindow(main, plat::kWmQueryEndSession, 0, 0);
+    plat::SendToWindow(main, plat::kWmEndSession, 1, 0);
+  }
+  KillProgram();
+}
+
+void SetFolderHeldElsewhere(bool held) { Sim().folderHeldElsewhere = held; }
+bool FolderClaimed() { return Sim().folderClaimed; }
 
 // ---------------------------------------------------------------------------------------------
 // Input

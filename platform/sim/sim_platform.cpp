@@ -156,7 +156,12 @@ int RunMessageLoop() {
       Fail("the message loop ran with no scenario to drive it");
       return -1;
     }
-    if (!d.idleScript()) {
+    const bool more = d.idleScript();
+    if (d.killed) {
+      d.killed = false;
+      return sim::kKilledExitCode;
+    }
+    if (!more) {
       sim::Advance(0);  // what the last step caused, at the same instant
       const int code = sim::PendingQuit();
       if (code >= 0) {
@@ -405,6 +410,26 @@ int ReadWindowTitle(Window window, char* buffer, int capacity) {
   return static_cast<int>(length);
 }
 
+std::uint64_t WindowIdentity(Window window) {
+  const WindowRecord* record = FindWindow(window);
+  return record != nullptr && record->kind == WindowKind::Other ? static_cast<std::uint64_t>(record->number) : 0;
+}
+
+Window WindowFromIdentity(std::uint64_t identity) {
+  Desktop& d = Sim();
+  for (std::size_t i = 0; i < d.windows.size(); ++i) {
+    const WindowRecord& record = d.windows[i];
+    if (record.alive && record.kind == WindowKind::Other && static_cast<std::uint64_t>(record.number) == identity) {
+      return MakeWindowHandle(i);
+    }
+  }
+  return nullptr;
+}
+
+// The simulated desktop gives titles back as their text alone.
+std::string TitleRestoreImage(Window, const char*) { return {}; }
+bool WriteTitleImage(Window, std::string_view) { return false; }
+
 bool WriteWindowTitle(Window window, const char* title) {
   const std::string text = title != nullptr ? title : "";
   WindowRecord* record = FindLiveWindow(window);
@@ -433,6 +458,7 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
   std::string line = "box " + Quote(head) + " " + Quote(body);
   if (yesNo) line += " yes/no";
   if ((style & kBoxIconQuestion) != 0) line += " question";
+  if ((style & kBoxClosesItself) != 0) line += " closes-itself";
   const std::string ownerNote = owner != sim::MainWindow() ? " (owner " + sim::NameOf(owner) + ")" : "";
   Note(sim::kBoxes, line + " ->" + ownerNote);
   const std::size_t entry = d.transcript.size() - 1;
@@ -583,6 +609,16 @@ void ComboSelect(Window dialog, int controlId, int index) {
 int ComboSelection(Window dialog, int controlId) {
   const Control* control = FindCombo(dialog, controlId);
   return control == nullptr ? -1 : control->selection;
+}
+
+// ---------------------------------------------------------------------------------------------
+// The working folder
+
+FolderClaim ClaimWorkingFolder() {
+  Desktop& d = Sim();
+  if (d.folderHeldElsewhere) return FolderClaim::Elsewhere;
+  d.folderClaimed = true;
+  return FolderClaim::Ours;
 }
 
 // ---------------------------------------------------------------------------------------------

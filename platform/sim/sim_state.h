@@ -111,6 +111,9 @@ struct Desktop {
   bool buttonDown = false;
   int modalDepth = 0;
   std::function<bool()> idleScript;
+  bool killed = false;               // the process was killed: the loop returns at once
+  bool folderClaimed = false;        // the program holds the working folder
+  bool folderHeldElsewhere = false;  // another copy of the game holds it
 
   std::deque<BoxAnswer> answers;
   std::deque<DialogScript> dialogScripts;

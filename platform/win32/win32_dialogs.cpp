@@ -125,7 +125,7 @@ HWND ControlOf(Window dialog, int controlId) { return GetDlgItem(ToHwnd(dialog),
 int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned style) {
   const std::wstring body = Widen(text != nullptr ? text : "");
   const std::wstring head = Widen(caption != nullptr ? caption : "");
-  const int result = MessageBoxW(ToHwnd(owner), body.c_str(), head.c_str(), style);
+  const int result = MessageBoxW(ToHwnd(owner), body.c_str(), head.c_str(), style & ~kBoxClosesItself);
   if (result == IDYES || result == IDNO || result == IDOK) return result;
   return (style & kBoxYesNo) != 0 ? kIdNo : kIdOk;
 }

@@ -219,7 +219,21 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
   gtk_widget_show_all(box);
   gtk_widget_grab_focus(first);
   gtk_window_present(GTK_WINDOW(box));
+  // A box that closes itself answers OK once its time is up, unless the user answered first.
+  struct Closer {
+    int* result;
+    guint source;
+  } closer{&result, 0};
+  if (okBox && (style & kBoxClosesItself) != 0) {
+    closer.source = g_timeout_add(kBoxClosesItselfMs, +[](gpointer data) -> gboolean {
+      Closer* self = static_cast<Closer*>(data);
+      *self->result = kIdOk;
+      self->source = 0;
+      return G_SOURCE_REMOVE;
+    }, &closer);
+  }
   RunModal([&] { return result != 0; });
+  if (closer.source != 0) g_source_remove(closer.source);
   gtk_widget_destroy(box);
   GiveFocusBack(owner);
   if (result == 0) result = yesNo ? kIdNo : kIdOk;  // a quit request closed the box

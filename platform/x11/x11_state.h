@@ -35,8 +35,22 @@ struct SavedProperty {
   bool present = false;
   Atom type = None;
   int format = 8;
-  std::string bytes;
+  std::string bytes;  // as Xlib hands it over: a long per item of format 32
 };
+
+// A title property in a form that outlives the connection: its type by name and its items as
+// the wire carries them (format 32 as 4 bytes each, least significant first).
+struct PortableProperty {
+  bool present = false;
+  std::string typeName;
+  int format = 8;      // 8, 16 or 32
+  std::string items;
+};
+
+// The bytes of plat::TitleRestoreImage: both title properties, _NET_WM_NAME first. Unpack
+// refuses anything that Pack did not make, whole.
+std::string PackTitleImage(const PortableProperty& netName, const PortableProperty& wmName);
+bool UnpackTitleImage(std::string_view image, PortableProperty& netName, PortableProperty& wmName);
 
 struct WindowRecord {
   Kind kind = Kind::Other;
@@ -58,11 +72,10 @@ struct WindowRecord {
   std::string preedit;  // the input method's text not yet committed in an edit field
   // Other application's window
   ::Window xid = 0;
-  bool saved = false;          // the original title properties below were taken
+  bool originalRead = false;   // the window's own title below was taken by ReadWindowTitle
   SavedProperty netName;       // _NET_WM_NAME as found
   SavedProperty wmName;        // WM_NAME as found
-  std::string originalCp932;   // what ReadWindowTitle gave while the title was the original
-  bool originalRead = false;
+  std::string originalCp932;   // what ReadWindowTitle gave for it: writing it back restores both
   std::string shown;           // the title as we last wrote or restored it (code page 932)
   bool shownKnown = false;
 };
@@ -123,6 +136,11 @@ void CloseOthers();  // at the end of the program
 void ReleaseKeyboardGrab();
 void ReapplyKeyboardGrab();
 bool StartKeySource();  // RECORD and our connection's event drain; false without RECORD
+
+// SIGTERM, SIGHUP and SIGINT close the program as its close box does, from the main loop; a
+// second one while the first is handled ends the process at once. A SIGHUP ignored from the
+// start (nohup) stays ignored. False when they cannot be watched.
+bool WatchEndSignals();
 
 // The key code table: virtual key of an X keysym (0 for none).
 int VirtualKeyOf(unsigned long keysym);

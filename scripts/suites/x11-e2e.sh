@@ -7,7 +7,7 @@ cd "$(dirname "$0")/../.."
 
 scripts/deps.sh build x11 x11-test
 cmake --preset linux >/dev/null
-cmake --build --preset linux --target brimet
+cmake --build --preset linux --target brimet brimet-x11-title
 
 words=build/linux/word
 compgen -G "$words/*" >/dev/null || words=words/default

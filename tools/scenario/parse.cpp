@@ -519,6 +519,11 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
         out.files.push_back(file);
         continue;
       }
+      if (command == "other-copy") {
+        if (!p.Done()) return fail(index, p.error);
+        out.otherCopy = true;
+        continue;
+      }
       if (command == "run") {
         if (!p.Done()) return fail(index, p.error);
         running = true;
@@ -626,6 +631,9 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
       ok = DialogActions(p, words, step);
     } else if (command == "close") {
       step.kind = StepKind::Close;
+      ok = p.Done();
+    } else if (command == "kill" || command == "end-session" || command == "run") {
+      step.kind = command == "kill" ? StepKind::Kill : command == "run" ? StepKind::Run : StepKind::EndSession;
       ok = p.Done();
     } else if (command == "close-window") {
       step.kind = StepKind::CloseWindow;

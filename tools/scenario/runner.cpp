@@ -112,11 +112,29 @@ class Runner {
       Echo(step);
       Execute(step);
     }
+    sim::SetFolderHeldElsewhere(scenario_.otherCopy);
     Emit("> run");
-    Spelling = scenario_.strict ? SpellingMode::kStrict : SpellingMode::kRomaji;
-    sim::SetIdleScript([this] { return NextStep(); });
-    exitCode = BrimetMain(sim::ModuleInstance(), 1);
-    sim::SetIdleScript(nullptr);
+    // One program after another: each "run" of the timeline starts a new one once the one
+    // before it has ended, on the same desktop and in the same folder.
+    for (;;) {
+      killed_ = false;
+      Spelling = scenario_.strict ? SpellingMode::kStrict : SpellingMode::kRomaji;
+      sim::SetIdleScript([this] { return NextStep(); });
+      exitCode = BrimetMain(sim::ModuleInstance(), 1);
+      sim::SetIdleScript(nullptr);
+      sim::EndProcess();
+      const auto again = std::find_if(scenario_.steps.begin() + static_cast<std::ptrdiff_t>(next_), scenario_.steps.end(),
+                                      [](const Step& step) { return step.kind == StepKind::Run; });
+      if (again == scenario_.steps.end()) break;
+      Emit(ExitLine(exitCode));
+      // The desktop goes on without the program until it starts again.
+      for (; scenario_.steps.begin() + static_cast<std::ptrdiff_t>(next_) != again; ++next_) {
+        Echo(scenario_.steps[next_]);
+        Execute(scenario_.steps[next_]);
+      }
+      Echo(scenario_.steps[next_++]);
+      ResetProgramState();
+    }
     Flush();
     if (next_ < scenario_.steps.size()) {
       Emit("! the program ended before " + std::to_string(scenario_.steps.size() - next_) +
@@ -130,7 +148,7 @@ class Runner {
     PrintTitles();
     Flush();
     sim::SetFailureHandler(nullptr);
-    Emit("exit " + std::to_string(exitCode));
+    Emit(ExitLine(exitCode));
     return Text();
   }
 
@@ -171,6 +189,9 @@ class Runner {
 
   void Echo(const Step& step) { Emit("> " + step.source); }
 
+  // How the program ended: its exit code, or killed by a step of the timeline.
+  std::string ExitLine(int exitCode) const { return killed_ ? "killed" : "exit " + std::to_string(exitCode); }
+
   bool WriteSetupFiles() {
     for (const FileSetup& file : scenario_.files) {
       std::error_code error;
@@ -197,7 +218,7 @@ class Runner {
   // The idle script: one step each time the program's loop waits; false once they are done.
   bool NextStep() {
     Flush();
-    if (next_ >= scenario_.steps.size()) return false;
+    if (next_ >= scenario_.steps.size() || scenario_.steps[next_].kind == StepKind::Run) return false;
     const Step& step = scenario_.steps[next_++];
     Echo(step);
     Execute(step);
@@ -319,6 +340,16 @@ class Runner {
       case StepKind::CloseWindow:
         sim::CloseWindow(windows_[step.window]);
         return;
+      case StepKind::Kill:
+        killed_ = true;
+        sim::KillProgram();
+        return;
+      case StepKind::EndSession:
+        killed_ = true;
+        sim::EndSession();
+        return;
+      case StepKind::Run:
+        return;  // taken by Run between two programs, never by a running one
       case StepKind::Focus:
         sim::FocusWindow(step.window == "main" ? sim::MainWindow() : windows_[step.window]);
         return;
@@ -410,6 +441,7 @@ class Runner {
   std::size_t failureAt_ = 0;
   unsigned mask_ = sim::kQuiet;
   bool times_ = false;
+  bool killed_ = false;  // the program now running has been killed (its loop returns at once)
   std::size_t next_ = 0;
   std::map<std::string, plat::Window> windows_;
   std::map<std::string, plat::Rect> windowRects_;

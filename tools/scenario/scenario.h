@@ -53,6 +53,9 @@ enum class StepKind {
   Show,         // transcript categories from here on
   Hide,
   Times,        // prefix transcript lines with their desktop time (`count` 1) or not (0)
+  Kill,         // the program is killed: it ends at once, without its teardown
+  EndSession,   // the desktop session ends: the program is told, then its process ends
+  Run,          // the program starts again, once the one before has ended
 };
 
 struct Step {
@@ -84,8 +87,9 @@ struct Scenario {
   bool clockSet = false;
   std::uint32_t clock = 0;
   bool strict = false;  // the game started with --strict: key lines typed only as written
+  bool otherCopy = false;  // another copy of the game holds the working folder
   std::vector<FileSetup> files;
-  std::vector<Step> before;  // windows added before the program starts
+  std::vector<Step> before;  // windows added and boxes answered before the program starts
   std::vector<Step> steps;   // everything after "run"
   bool hasExpected = false;
   std::string expected;      // the transcript after the "=== transcript" line

@@ -14,6 +14,11 @@ the windows to play in:
   5. "Finish" is closed; the roster and the record file are checked byte for byte and both
      notepads have their own titles back.
   6. A second run is ended with Escape: both titles are given back and brimet exits with 0.
+  7. brimet is started again; a second copy started in the same folder says that the game runs
+     there already and exits with 0, leaving dat as it was.
+  8. Two more notepads are started and captured, and a third run is ended by the end of the
+     session (wineboot --end-session): both notepads show their own titles again before the
+     session takes them, and the title journal is gone.
 
 Before the journey, brimet.exe with an unknown option shows its usage and ends with 2.
 
@@ -264,9 +269,11 @@ class Session:
             with open(os.path.join(self.play, name), "w") as f:
                 f.write("")
 
-    def start_notepads(self):
+    def start_notepads(self, names=(TOP_FILE, BOTTOM_FILE)):
         windows = []
-        for name, place in ((TOP_FILE, (360, 60)), (BOTTOM_FILE, (360, 360))):
+        for name, place in zip(names, ((360, 60), (360, 360))):
+            if not os.path.exists(os.path.join(self.play, name)):
+                open(os.path.join(self.play, name), "w").close()
             self.start("notepad-" + name, [os.path.join(WINE_DIR, "wine64"), "notepad.exe", name], cwd=self.play)
             window = self.wait_window("^%s - Notepad$" % name, timeout=120)
             self.run(["xdotool", "windowsize", "--sync", str(window), "520", "220"], check=False)
@@ -482,6 +489,65 @@ class Session:
             raise Failure("brimet exited with %d" % code)
         self.check_titles_back(top, bottom, titles)
 
+    def second_copy(self):
+        """brimet.exe started again in the same folder says so and ends with 0, dat untouched."""
+        self.note("a second copy in the same folder")
+        dat = os.path.join(self.play, "dat")
+        before = {name: open(os.path.join(dat, name), "rb").read() for name in os.listdir(dat)}
+        second = self.start("brimet-second", [os.path.join(WINE_DIR, "wine64"), os.path.join(self.play, "brimet.exe")],
+                            cwd=self.play)
+        box = self.wait_window("^確認$", timeout=60)
+        # brimet はこのフォルダですでに起動しています
+        self.expect_text("確認", "brimet \u306f\u3053\u306e\u30d5\u30a9\u30eb\u30c0\u3067\u3059\u3067\u306b"
+                                 "\u8d77\u52d5\u3057\u3066\u3044\u307e\u3059\n")
+        self.screenshot("second-copy")
+        self.activate(box)
+        self.key("Return")
+        code = second.wait(timeout=30)
+        if code != 0:
+            raise Failure("the second copy exited with %d" % code)
+        after = {name: open(os.path.join(dat, name), "rb").read() for name in os.listdir(dat)}
+        if after != before:
+            raise Failure("the second copy changed dat: %s -> %s" % (sorted(before), sorted(after)))
+        if self.brimet.poll() is not None:
+            raise Failure("the first copy ended with the second")
+
+    def session_end_run(self, menu):
+        """The session ends during a run: Wine sends WM_QUERYENDSESSION and WM_ENDSESSION to the
+        windows of one process after the other, in the order the processes were started, and ends
+        each right after, with no WM_CLOSE or WM_DESTROY. Two notepads started after brimet are
+        told after it: their own titles must be back by then."""
+        self.note("third run, ended by the end of the session")
+        top, bottom = self.start_notepads(("top2.txt", "bottom2.txt"))
+        titles = (self.title(top), self.title(bottom))
+        self.capture(menu, (62, 102), top, "TopWindow")
+        self.capture(menu, (125, 102), bottom, "BottomWindow")
+        self.activate(menu)
+        self.key("Return")
+        self.wait_for("push any key", lambda: "push any key" in (self.title(bottom) or ""), timeout=20)
+        if not os.path.exists(os.path.join(self.play, "dat", "titles.jnl")):
+            raise Failure("no title journal during the run")
+        spies = []
+        for window in (top, bottom):
+            spy = self.start("titles-%d" % window, ["xprop", "-spy", "-id", str(window), "_NET_WM_NAME"])
+            path = os.path.join(self.work, "titles-%d.out" % window)
+            self.wait_for("the title watch on %d" % window, lambda: os.path.getsize(path) > 0, timeout=10)
+            spies.append((spy, path))
+        self.run([os.path.join(WINE_DIR, "wine64"), "wineboot.exe", "--end-session"], timeout=120)
+        self.brimet.wait(timeout=30)
+        for (spy, path), title in zip(spies, titles):
+            self.stop(spy)
+            seen = [line.split("=", 1)[1].strip().strip('"') for line in open(path, encoding="utf-8", errors="replace")
+                    if "=" in line]
+            # The run's titles, then the notepad's own one given back by brimet; what the notepad
+            # shows as the session takes it may follow.
+            last_run_title = max((i for i, shown in enumerate(seen) if shown != title and "Notepad" not in shown),
+                                 default=-1)
+            if last_run_title < 0 or title not in seen[last_run_title + 1:]:
+                raise Failure("%r did not get its title back before the session took it: %r" % (title, seen))
+        if os.path.exists(os.path.join(self.play, "dat", "titles.jnl")):
+            raise Failure("the title journal stays after the end of the session")
+
     def journey(self):
         self.setup_display()
         self.setup_prefix()
@@ -501,6 +567,9 @@ class Session:
         self.play_run(menu, top, bottom, titles)
         self.check_files()
         self.escape_run(menu, top, bottom, titles)
+        menu = self.start_brimet()
+        self.second_copy()
+        self.session_end_run(menu)
 
     def main(self):
         if os.path.exists(self.work):

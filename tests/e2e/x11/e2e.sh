@@ -4,12 +4,15 @@
 # bars, a whole run typed from the BottomWindow's title with a letter key held down once and kana
 # typed in other spellings than the one shown, the "Finish" dialog, the stored files byte for byte,
 # the titles given back exactly, a second player added and deleted after a "いいえ", a second run
-# ended by Escape, a run with --strict in which another spelling is a miss, and a captured window
-# closed in the middle of a run.
+# ended by Escape, a run with --strict in which another spelling is a miss; then, with a TopWindow
+# title of about 400 KB, runs ended by SIGTERM, SIGINT and SIGHUP, a second copy refused, a run
+# ended by kill -9 whose titles the next start gives back; and a captured window closed in the
+# middle of a run.
 # Usage: tests/e2e/x11/e2e.sh PROGRAM WORDS_DIR OUT_DIR
 set -euo pipefail
 
 PROGRAM=$(realpath "$1")
+TITLE_TOOL=$(dirname "$PROGRAM")/brimet-x11-title
 WORDS=$(realpath "$2")
 OUT=$(mkdir -p "$3" && realpath "$3")
 HERE=$(dirname "$(realpath "$0")")
@@ -204,6 +207,36 @@ hold_next_key() {
 # The menu's spots in client coordinates.
 TOP_ICON="62 104"
 BOTTOM_ICON="125 104"
+
+# Both captured windows' title properties, whole: type, format, length and a hash of the bytes.
+both_titles() { "$TITLE_TOOL" digest "$TOP" _NET_WM_NAME WM_NAME && "$TITLE_TOOL" digest "$BOTTOM" _NET_WM_NAME WM_NAME; }
+
+# The files of dat/ with their sizes, times and contents.
+dat_state() { (cd "$PLAY/dat" && ls -la --time-style=full-iso && md5sum -- *); }
+
+# Keys typed into the BottomWindow's terminal reach it.
+keyboard_free() {
+  xdotool windowactivate --sync "$BOTTOM"
+  xdotool type --delay 20 ok
+  wait_until 10 "keys in the terminal" grep -q ok "$WORK/bottom.keys" || return 1
+  : >"$WORK/bottom.keys"
+}
+
+# A new program started in PLAY with both windows captured.
+start_captured() {
+  start_brimet "$PROGRAM" "$PLAY" || return 1
+  capture $TOP_ICON "$TOP" || return 1
+  capture $BOTTOM_ICON "$BOTTOM"
+}
+
+# Enter on the menu starts a run: the BottomWindow shows "push any key".
+begin_run() {
+  xdotool windowactivate --sync "$BRIMET_WINDOW"
+  xdotool key Return
+  wait_until 10 "the run" sh -c "xprop -id $BOTTOM _NET_WM_NAME | grep -q 'push any key'"
+}
+
+start_run() { start_captured && begin_run; }
 
 step "no X11 display: a clear message and exit status 2"
 set +e
@@ -413,14 +446,78 @@ xdotool key Escape
 wait_brimet_exit 20 || fail "brimet did not end on Escape"
 check test "$BRIMET_STATUS" -eq 0
 
-step "a captured window closed in the middle of a run"
-start_brimet "$PROGRAM" "$PLAY" || fail "brimet did not start again"
-MAIN=$BRIMET_WINDOW
-capture $TOP_ICON "$TOP" || fail "the TopWindow was not captured and confirmed"
-capture $BOTTOM_ICON "$BOTTOM" || fail "the BottomWindow was not captured and confirmed"
-xdotool windowactivate --sync "$MAIN"
+step "a TopWindow title of more than 256 KB"
+# Japanese text and code page 932's ①, said 9000 times: about 370 KB of UTF-8.
+printf '上の端末 ① とても長いタイトル %.0s' $(seq 9000) >"$WORK/long-title"
+"$TITLE_TOOL" set "$TOP" _NET_WM_NAME UTF8_STRING "$WORK/long-title"
+TITLES_BEFORE=$(both_titles)
+log "$TITLES_BEFORE"
+check test "$("$TITLE_TOOL" digest "$TOP" _NET_WM_NAME | cut -d' ' -f4)" -gt 262144
+
+for signal in TERM INT HUP; do
+  step "SIG$signal during a run: both titles given back whole, the keyboard free, exit status 0"
+  start_run || fail "no run to send SIG$signal to"
+  [ -e "$PLAY/dat/titles.jnl" ] || fail "no journal during the run"
+  kill -"$signal" "$BRIMET_PID"
+  wait_brimet_exit 20 || fail "brimet did not end on SIG$signal"
+  check test "$BRIMET_STATUS" -eq 0
+  check test "$(both_titles)" = "$TITLES_BEFORE"
+  [ -e "$PLAY/dat/titles.jnl" ] && fail "the journal stays after SIG$signal"
+  keyboard_free || fail "the keyboard stays grabbed after SIG$signal"
+done
+
+step "a second copy in the same folder says so, ends with status 0 and leaves dat/ as it was"
+start_captured || fail "no first copy for the second one to meet"
+FIRST_PID=$BRIMET_PID
+DAT_BEFORE=$(dat_state)
+(cd "$PLAY" && exec "$PROGRAM") >"$DESKTOP_WORK/second.log" 2>&1 &
+SECOND_PID=$!
+wait_until 20 "the second copy's message" sh -c "xdotool search --all --onlyvisible --pid $SECOND_PID --name '^確認\$' | grep -q ." ||
+  fail "the second copy shows no message"
+screenshot "$OUT/second-copy.png"
+BOX=$(xdotool search --all --onlyvisible --pid "$SECOND_PID" --name '^確認$' | head -n 1)
+xdotool windowactivate --sync "$BOX"
 xdotool key Return
-wait_until 10 "the run" sh -c "xprop -id $BOTTOM _NET_WM_NAME | grep -q 'push any key'" || fail "the third run did not start"
+wait_until 10 "the second copy to end" sh -c "! kill -0 $SECOND_PID" || fail "the second copy did not end"
+set +e
+wait "$SECOND_PID"
+SECOND_STATUS=$?
+set -e
+check test "$SECOND_STATUS" -eq 0
+xdotool search --all --pid "$SECOND_PID" --name '^brimet$' >/dev/null 2>&1 && fail "the second copy opened a window"
+check test "$(dat_state)" = "$DAT_BEFORE"
+kill -0 "$FIRST_PID" || fail "the first copy ended"
+# Nobody answers this time: the message closes itself and the copy still ends with status 0.
+(cd "$PLAY" && exec "$PROGRAM") >"$DESKTOP_WORK/third.log" 2>&1 &
+THIRD_PID=$!
+wait_until 25 "the unanswered second copy to end by itself" sh -c "! kill -0 $THIRD_PID" ||
+  fail "a second copy nobody answers does not end"
+set +e
+wait "$THIRD_PID"
+THIRD_STATUS=$?
+set -e
+check test "$THIRD_STATUS" -eq 0
+check test "$(dat_state)" = "$DAT_BEFORE"
+
+step "kill -9 during a run: the titles stay the game's; the next start gives both back whole"
+begin_run || fail "the run to kill did not start"
+kill -KILL "$BRIMET_PID"
+wait_brimet_exit 20 || fail "brimet did not end on SIGKILL"
+check test "$BRIMET_STATUS" -eq 137
+xprop -id "$BOTTOM" _NET_WM_NAME | grep -q 'push any key' || fail "the BottomWindow's title changed with no program"
+[ -e "$PLAY/dat/titles.jnl" ] || fail "no journal left by the killed program"
+keyboard_free || fail "the keyboard stays grabbed after the program was killed"
+start_brimet "$PROGRAM" "$PLAY" || fail "brimet did not start after the kill"
+check test "$(both_titles)" = "$TITLES_BEFORE"
+[ -e "$PLAY/dat/titles.jnl" ] && fail "the journal stays after the titles came back"
+xdotool windowactivate --sync "$BRIMET_WINDOW"
+xdotool key Escape
+wait_brimet_exit 20 || fail "brimet did not end on Escape"
+check test "$BRIMET_STATUS" -eq 0
+check test "$(both_titles)" = "$TITLES_BEFORE"
+
+step "a captured window closed in the middle of a run"
+start_run || fail "the third run did not start"
 kill "$TOP_PID"
 wait_until 10 "the top terminal to close" sh -c "! xwininfo -id $TOP"
 xdotool key space  # on to the countdown and the words, written to a window that is gone
