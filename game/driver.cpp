@@ -13,12 +13,27 @@
 #include "players/record_book.h"
 #include "players/roster.h"
 #include "resources/dialog_templates.h"
+#include "words/word_fingerprint.h"
 #include "words/word_library.h"
 
 namespace {
 
 constexpr int kMaxIndent = 31;
 constexpr unsigned kRepeatFlag = 0x4000;  // bit 30 of lParam: the key was already down
+
+// The history entry of the run just finished: RunResult, the run's key counts, the spelling mode,
+// the word table's fingerprint and the local time now.
+HistoryEntry FinishedRunEntry() {
+  HistoryEntry entry{};
+  entry.when = plat::GetLocalTime();
+  entry.record = RunResult.record;
+  entry.speed = RunResult.speed;
+  entry.misses = RunResult.misses;
+  entry.spelling = Spelling;
+  entry.words = WordTableFingerprint();
+  entry.keys = KeyCounts;
+  return entry;
+}
 
 // The end of a run, in the tick that saw RunOver. GameActive stays set while "Finish" is open,
 // so that no run can start from it.

@@ -7,9 +7,7 @@
 #include <string>
 #include <string_view>
 
-#include "game/phases.h"
 #include "players/byte_image.h"
-#include "words/word_fingerprint.h"
 
 namespace {
 
@@ -276,16 +274,4 @@ bool RemoveHistory(int slot) {
   if (removed == plat::FileResult::Done || removed == plat::FileResult::Missing) return true;
   NoteFileFault(path, true, false, removed);
   return false;
-}
-
-HistoryEntry FinishedRunEntry() {
-  HistoryEntry entry{};
-  entry.when = plat::GetLocalTime();
-  entry.record = RunResult.record;
-  entry.speed = RunResult.speed;
-  entry.misses = RunResult.misses;
-  entry.spelling = Spelling;
-  entry.words = WordTableFingerprint();
-  entry.keys = KeyCounts;
-  return entry;
 }

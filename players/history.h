@@ -68,6 +68,3 @@ plat::FileResult ReadHistory(int slot, const std::function<void(const HistoryEnt
 // LastFileFault, when a file is there and cannot be removed.
 bool RemoveHistory(int slot);
 
-// The entry of the run just finished: RunResult, the run's key counts, the spelling mode, the
-// word table's fingerprint and the local time now.
-HistoryEntry FinishedRunEntry();
