@@ -15,12 +15,15 @@
 #                     and reading the same files (brimet_bench, repetitions interleaved at random).
 #
 # Not a test, and not part of scripts/test.sh: it takes several minutes.
-# Usage: bench/ratios.sh [ROUNDS]   (7 rounds by default; BRIMET_BUILD: another build folder)
+# Usage: bench/ratios.sh [ROUNDS]   (7 rounds by default; BRIMET_BUILD: another build folder;
+#        BRIMET_RATIOS="runs memory start": the parts to measure)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BRIMET_BUILD:-build/linux}
 ROUNDS=${1:-7}
+PARTS=" ${BRIMET_RATIOS:-runs memory start} "
+part() { [[ "$PARTS" == *" $1 "* ]]; }
 
 scripts/deps.sh build x11 x11-test
 [ "$BUILD" = build/linux ] && cmake --preset linux >/dev/null
@@ -56,6 +59,7 @@ note() { echo "$2" >>"$OUT/$1"; }
 ratio() { awk -v a="$1" -v b="$2" 'BEGIN { if (b > 0) printf "%.4f\n", a / b; else print "nan" }'; }
 # stats LIST [DECIMALS]: "median min max count" of the numbers in $OUT/LIST.
 stats() {
+  [ -f "$OUT/$1" ] || touch "$OUT/$1"
   sort -g "$OUT/$1" | awk -v d="${2:-2}" '{ v[NR] = $1 } END {
     if (NR == 0) { print "- - - 0"; exit }
     m = NR % 2 ? v[(NR + 1) / 2] : (v[NR / 2] + v[NR / 2 + 1]) / 2
@@ -110,33 +114,36 @@ client_round() {
   note p99.client "$(figure "$OUT/client.$r.txt" latency_p99_ms)"
 }
 
-log "runs: $ROUNDS rounds of a brimet run and a bench-key-title run, in alternating order"
-start_desktop "$OUT/runs"
-start_terminal "Terminal 1" 70x8+420+120 "$OUT/t1.keys"
-TOP=$TERMINAL_WINDOW
-start_terminal "Terminal 2" 70x8+420+420 "$OUT/t2.keys"
-BOTTOM=$TERMINAL_WINDOW
-new_game_folder "$OUT/runs/game"
-start_brimet "$BIN/brimet" "$OUT/runs/game"
-add_player bench
-capture 62 104 "$TOP"
-capture 125 104 "$BOTTOM"
-for r in $(seq "$ROUNDS"); do
-  if [ $((r % 2)) -eq 1 ]; then
-    brimet_round "$r"
-    client_round "$r"
-  else
-    client_round "$r"
-    brimet_round "$r"
-  fi
-  note ratio.latency "$(ratio "$(sed -n "${r}p" "$OUT/latency.brimet")" "$(sed -n "${r}p" "$OUT/latency.client")")"
-  log "round $r: CPU brimet $(tail -n 1 "$OUT/cpu.brimet") %, GTK timer $(tail -n 1 "$OUT/cpu.gtk") %;" \
-    "key to title brimet $(tail -n 1 "$OUT/latency.brimet") ms, client $(tail -n 1 "$OUT/latency.client") ms"
-done
-xdotool windowactivate --sync "$BRIMET_WINDOW"
-xdotool key Escape
-wait_brimet_exit 20
-stop_desktop
+measure_runs() {
+  log "runs: $ROUNDS rounds of a brimet run and a bench-key-title run, in alternating order"
+  start_desktop "$OUT/runs"
+  start_terminal "Terminal 1" 70x8+420+120 "$OUT/t1.keys"
+  TOP=$TERMINAL_WINDOW
+  start_terminal "Terminal 2" 70x8+420+420 "$OUT/t2.keys"
+  BOTTOM=$TERMINAL_WINDOW
+  new_game_folder "$OUT/runs/game"
+  start_brimet "$BIN/brimet" "$OUT/runs/game"
+  add_player bench
+  capture 62 104 "$TOP"
+  capture 125 104 "$BOTTOM"
+  local r
+  for r in $(seq "$ROUNDS"); do
+    if [ $((r % 2)) -eq 1 ]; then
+      brimet_round "$r"
+      client_round "$r"
+    else
+      client_round "$r"
+      brimet_round "$r"
+    fi
+    note ratio.latency "$(ratio "$(sed -n "${r}p" "$OUT/latency.brimet")" "$(sed -n "${r}p" "$OUT/latency.client")")"
+    log "round $r: CPU brimet $(tail -n 1 "$OUT/cpu.brimet") %, GTK timer $(tail -n 1 "$OUT/cpu.gtk") %;" \
+      "key to title brimet $(tail -n 1 "$OUT/latency.brimet") ms, client $(tail -n 1 "$OUT/latency.client") ms"
+  done
+  xdotool windowactivate --sync "$BRIMET_WINDOW"
+  xdotool key Escape
+  wait_brimet_exit 20
+  stop_desktop
+}
 
 # ---------------------------------------------------------------------------------------------
 # Peak memory at the menu.
@@ -179,43 +186,53 @@ label_peak() {
   stop_baselines
 }
 
-log "peak memory: $ROUNDS fresh X servers, brimet first, then brimet and a GTK label window in alternating order"
-for r in $(seq "$ROUNDS"); do
-  start_desktop "$OUT/memory/desktop"
-  brimet_peak
-  first=$PEAK
-  label_peak  # whatever brimet left undone for the first GTK program is done now
-  if [ $((r % 2)) -eq 1 ]; then
+measure_memory() {
+  log "peak memory: $ROUNDS fresh X servers, brimet first, then brimet and a GTK label window in alternating order"
+  local r first second label
+  for r in $(seq "$ROUNDS"); do
+    start_desktop "$OUT/memory/desktop"
     brimet_peak
-    second=$PEAK
-    label_peak
-    label=$PEAK
-  else
-    label_peak
-    label=$PEAK
-    brimet_peak
-    second=$PEAK
-  fi
-  stop_desktop
-  note memory.first "$first"
-  note memory.second "$second"
-  note memory.label "$label"
-  note ratio.memory_first "$(ratio "$first" "$second")"
-  larger=$((first > second ? first : second))
-  note ratio.memory_label "$(ratio "$larger" "$label")"
-  log "round $r: brimet first $first kB, not first $second kB, label window $label kB"
-done
+    first=$PEAK
+    label_peak  # whatever brimet left undone for the first GTK program is done now
+    if [ $((r % 2)) -eq 1 ]; then
+      brimet_peak
+      second=$PEAK
+      label_peak
+      label=$PEAK
+    else
+      label_peak
+      label=$PEAK
+      brimet_peak
+      second=$PEAK
+    fi
+    stop_desktop
+    note memory.first "$first"
+    note memory.second "$second"
+    note memory.label "$label"
+    note ratio.memory_first "$(ratio "$first" "$second")"
+    local larger=$((first > second ? first : second))
+    note ratio.memory_label "$(ratio "$larger" "$label")"
+    log "round $r: brimet first $first kB, not first $second kB, label window $label kB"
+  done
+}
 
 # ---------------------------------------------------------------------------------------------
 # Start: the word library.
 
-log "start: loading the largest word library against listing and reading it"
-"$BIN/bench/brimet_bench" --benchmark_filter='^BM_LoadLargestLibrary' --benchmark_repetitions=$((ROUNDS * 4)) \
-  --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 >"$OUT/load.txt" 2>&1
-load_line=$(grep '^BM_LoadLargestLibrary takes' "$OUT/load.txt")
-read -r load_median load_min load_max load_count < <(
-  printf '%s\n' "$load_line" | sed -n 's/.*takes \([0-9.]*\) times.*median of \([0-9]*\); range \([0-9.]*\)-\([0-9.]*\)).*/\1 \3 \4 \2/p')
+measure_start() {
+  log "start: loading the largest word library against listing and reading it"
+  "$BIN/bench/brimet_bench" --benchmark_filter='^BM_LoadLargestLibrary' --benchmark_repetitions=$((ROUNDS * 4)) \
+    --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 >"$OUT/load.txt" 2>&1
+  local load_line
+  load_line=$(grep '^BM_LoadLargestLibrary takes' "$OUT/load.txt")
+  read -r load_median load_min load_max load_count < <(
+    printf '%s\n' "$load_line" | sed -n 's/.*takes \([0-9.]*\) times.*median of \([0-9]*\); range \([0-9.]*\)-\([0-9.]*\)).*/\1 \3 \4 \2/p')
+}
 
+load_median=- load_min=- load_max=- load_count=0
+if part runs; then measure_runs; fi
+if part memory; then measure_memory; fi
+if part start; then measure_start; fi
 LOAD_AFTER=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---------------------------------------------------------------------------------------------

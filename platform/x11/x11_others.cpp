@@ -143,6 +143,10 @@ plat::Window HandleForXid(::Window client) {
   return handle;
 }
 
+bool IsPrintableAscii(std::string_view text) {
+  return std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c <= 0x7E; });
+}
+
 // The title as UTF-8 from its two properties: _NET_WM_NAME, else WM_NAME in whatever encoding
 // it carries. False when neither holds a text.
 bool TitleUtf8(const SavedProperty& netName, const SavedProperty& wmName, std::string& title) {
@@ -369,7 +373,8 @@ bool WriteWindowTitle(Window window, const char* title) {
   Desktop& d = X();
   WindowRecord* record = FindLive(window);
   if (record == nullptr || record->kind != Kind::Other || title == nullptr) return false;
-  const std::string text = title;
+  // Compared in place: a run asks for both titles on every tick, and most ask for no change.
+  const std::string_view text = title;
   if (!d.writeEveryTitle && record->shownKnown && record->shown == text) {
     ++d.titleSkips;
     return true;  // nothing would change: the window manager need not redraw
@@ -380,6 +385,14 @@ bool WriteWindowTitle(Window window, const char* title) {
     // The title given back must arrive even when the program ends right after: wait until the
     // server has taken it (and answered any error of a window closed meanwhile).
     XSync(d.xdisplay, False);
+  } else if (IsPrintableAscii(text)) {
+    // The same bytes in code page 932, UTF-8 and Latin-1: both properties take them as they are,
+    // WM_NAME as STRING (what Xutf8TextListToTextProperty makes of such a text), without a
+    // conversion. A run's BottomWindow titles are such texts.
+    const auto* bytes = reinterpret_cast<const unsigned char*>(text.data());
+    const int length = static_cast<int>(text.size());
+    XChangeProperty(d.xdisplay, record->xid, d.atomNetWmName, d.atomUtf8, 8, PropModeReplace, bytes, length);
+    XChangeProperty(d.xdisplay, record->xid, XA_WM_NAME, XA_STRING, 8, PropModeReplace, bytes, length);
   } else {
     const std::string utf8 = Cp932ToUtf8(text);
     XChangeProperty(d.xdisplay, record->xid, d.atomNetWmName, d.atomUtf8, 8, PropModeReplace,

@@ -6,6 +6,7 @@
 #include <deque>
 #include <functional>
 #include <map>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -120,6 +121,16 @@ void RunModal(const std::function<bool()>& done);
 // and sizes our windows, and reports pointer positions, in the latter; Xlib and other windows
 // count the former.
 int DesktopScale();
+
+// Waiting for the desktop (x11_wait.cpp). PumpDesktop lets GTK, RECORD and our connection handle
+// what has arrived, without waiting. WaitForDesktop waits until something arrives and handles
+// it, or until `deadlineMs` (NowMs's clock; none: no limit). WatchOwnDescriptor has `handler`
+// called when `fd` is readable: a handler that only posts messages or drops events and never
+// calls GTK; `lazy` when it may wait for the next time GLib is asked (a run then watches it less
+// often).
+void PumpDesktop();
+void WaitForDesktop(std::optional<std::uint64_t> deadlineMs);
+void WatchOwnDescriptor(int fd, bool lazy, gboolean (*handler)(gint fd, GIOCondition condition, gpointer data));
 
 // Texts: code page 932 <-> UTF-8, '?' for what has no form on the other side.
 std::string Cp932ToUtf8(std::string_view cp932);

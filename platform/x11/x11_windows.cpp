@@ -60,11 +60,6 @@ std::uint64_t TickInterval(const msgq::QueueTimer& timer) {
   return found != X().periods.end() ? std::max(found->second, 1u) : 10;
 }
 
-gboolean Wake(gpointer fired) {
-  *static_cast<bool*>(fired) = true;
-  return G_SOURCE_REMOVE;
-}
-
 }  // namespace
 
 void Dispatch(const msgq::NextMessage& next) {
@@ -89,12 +84,6 @@ int DesktopScale() {
 
 namespace {
 
-// Lets GTK handle everything that has arrived, without waiting.
-void PumpDesktop() {
-  for (int i = 0; i < 1000 && g_main_context_iteration(nullptr, FALSE); ++i) {
-  }
-}
-
 // One step of a loop: the next message in Win32's order, or a wait for the desktop.
 // Returns false when a quit request stops this loop.
 bool Step(bool outer, int* quitCode) {
@@ -115,18 +104,9 @@ bool Step(bool outer, int* quitCode) {
     return true;
   }
   if (!outer && d.queue.quitRequested) return false;
-  // Wait for the desktop, or until the next tick is due: a low-priority timeout, so that input
-  // and drawing that arrive meanwhile go first.
-  const std::optional<msgq::Millis> due = msgq::NextTimerDue(d.queue);
-  bool fired = false;
-  guint source = 0;
-  if (due) {
-    const msgq::Millis now = NowMs();
-    source = g_timeout_add_full(G_PRIORITY_LOW, *due > now ? static_cast<guint>(*due - now) : 0, Wake, &fired, nullptr);
-  }
-  g_main_context_iteration(nullptr, TRUE);
+  // Nothing waits: wait for the desktop, at most until the next tick is due.
+  WaitForDesktop(msgq::NextTimerDue(d.queue));
   d.justWaited = true;
-  if (source != 0 && !fired) g_source_remove(source);
   return true;
 }
 
