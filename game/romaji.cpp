@@ -317,16 +317,22 @@ int RemainingRomajiKeys(const RomajiLine& line, char* out, int room) {
   auto put = [&](const char* text, int length) {
     for (int i = 0; i < length && written + 1 < room; ++i) out[written++] = text[i];
   };
-  if (!RomajiLineComplete(line)) {
-    const RomajiUnit& unit = line.units[line.unit];
-    for (int i = 0; i < unit.spellingCount; ++i) {
-      if ((line.alive & (1u << i)) == 0) continue;
-      const UnitSpelling& s = SpellingOf(line, i);
-      put(s.keys + line.unitTyped, s.length - line.unitTyped);
-      break;
+  // The current unit in the first spelling still alive, each later one as written, except after
+  // a doubled letter: the unit after it shows its first spelling that begins with that letter.
+  char required = '\0';
+  for (int index = line.unit; index < line.unitCount; ++index) {
+    const RomajiUnit& unit = line.units[index];
+    const bool current = index == line.unit;
+    const UnitSpelling* shown = nullptr;
+    for (int i = 0; i < unit.spellingCount && shown == nullptr; ++i) {
+      const UnitSpelling& s = line.spellings[unit.firstSpelling + i];
+      const bool fits = current ? (line.alive & (1u << i)) != 0 : required == '\0' || s.keys[0] == required;
+      if (fits) shown = &s;
     }
-    const int rest = unit.start + unit.length;
-    put(line.line + rest, line.lineLength - rest);
+    if (shown == nullptr) shown = &line.spellings[unit.firstSpelling];  // every unit has its written one
+    const int from = current ? line.unitTyped : 0;
+    put(shown->keys + from, shown->length - from);
+    required = shown->rule == UnitSpelling::kDoubled ? shown->keys[0] : '\0';
   }
   if (room > 0) out[written] = '\0';
   return written;

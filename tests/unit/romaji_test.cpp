@@ -264,6 +264,8 @@ TEST(RomajiLine, TheTitleFollowsTheSpellingThePlayerTakes) {
       {"MACCHA", "MATTYA", {"ACCHA", "CCHA", "TYA", "YA", "A", ""}},
       {"SHINNBUNN", "SHINB", {"HINNBUNN", "INNBUNN", "NNBUNN", "NBUNN", "UNN"}},
       {"TSUKUE", "TU", {"SUKUE", "KUE"}},
+      // っっか written with C: a K for the first っ makes the next one a K, and か then KA.
+      {"CCCA", "KKK", {"KKA", "KA", "A"}},
   };
   auto line = std::make_unique<RomajiLine>();
   for (const Case& c : cases) {
