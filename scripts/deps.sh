@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of brimet's commands needs, when any is missing.
 # Usage: scripts/deps.sh GROUP...   (groups: game, build, fuzz, x11, x11-test, wine,
-#                                    package, package-test)
+#                                    package, package-test, ime)
 set -euo pipefail
 
 packages_for() {
@@ -14,6 +14,7 @@ packages_for() {
     wine) echo "g++-mingw-w64-x86-64-win32 wine64 fonts-wine zip python3" ;;
     package) echo "dpkg-dev file" ;;
     package-test) echo "lintian desktop-file-utils appstream man-db" ;;
+    ime) echo "ibus ibus-mozc ibus-gtk3 libglib2.0-bin util-linux" ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
   esac
 }
