@@ -2,9 +2,7 @@
 // it again.
 #include "app/desktop_notice.h"
 
-#include <filesystem>
 #include <string>
-#include <system_error>
 
 #include "platform/platform.h"
 
@@ -45,8 +43,7 @@ std::string NoticeOffPath() { return std::string("dat") + plat::kPathSeparator +
 void ShowStartNotice(plat::Window window) {
   if (StartNotice != DesktopNotice::kXwayland) return;
   const std::string off = NoticeOffPath();
-  std::error_code ignored;
-  if (std::filesystem::exists(off, ignored)) return;
+  if (plat::KindOfPath(off.c_str()) != plat::EntryKind::Missing) return;
   if (plat::ShowMessageBox(window, kTextXwaylandNotice, kNoticeCaption, plat::kBoxYesNo) != plat::kIdYes) return;
   // Not remembered when it cannot be written: the notice then comes again at the next start.
   plat::StoreFile(off.c_str(), kNoticeOffText, sizeof kNoticeOffText - 1);

@@ -120,7 +120,7 @@ Choice Settle(const char* dataFolder) {
   Choice choice = Choose(facts);
   if (!choice.problem.empty() || choice.workFolder.empty()) return choice;
   if (choice.makeFolders) {
-    choice.problem = MakeFolderPath(choice.workFolder + "/dat");
+    choice.problem = MakeFolderPath(choice.workFolder);
     if (!choice.problem.empty()) return choice;
   }
   if (chdir(choice.workFolder.c_str()) != 0) {
