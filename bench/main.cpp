@@ -16,7 +16,8 @@ namespace {
 
 constexpr const char* kBaselineSuffix = "_Baseline";
 
-// The console report, keeping each benchmark's real time per iteration, repetition by repetition.
+// The console report, keeping each benchmark's CPU time per iteration, repetition by repetition
+// (on a shared machine the wall clock also counts the time others had the processor).
 class RatioReporter : public benchmark::ConsoleReporter {
  public:
   // Colours only on a terminal: a file or a pipe gets plain lines.
@@ -25,7 +26,7 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
       if (run.error_occurred || run.run_type != Run::RT_Iteration) continue;
-      times_[run.run_name.str()].push_back(run.GetAdjustedRealTime());
+      times_[run.run_name.str()].push_back(run.GetAdjustedCPUTime());
     }
     ConsoleReporter::ReportRuns(runs);
   }
