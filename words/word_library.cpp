@@ -1,6 +1,7 @@
 // The word library: scanning the word folder and loading its files into the word table.
 #include "words/word_library.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstring>
@@ -17,51 +18,59 @@ const WordLoadObserver* Observer = nullptr;
 // Longest folder/name path the loader builds; a longer one counts as a file that cannot open.
 constexpr std::size_t kPathCapacity = 4096;
 
-// The bytes that text mode or the loader treat specially: LF, CR, 0x1A and 0xFF.
-struct SpecialBytes {
-  bool table[256] = {};
-  constexpr SpecialBytes() { table[0x0A] = table[0x0D] = table[0x1A] = table[0xFF] = true; }
-  constexpr bool operator[](unsigned char byte) const { return table[byte]; }
-};
-constexpr SpecialBytes kSpecial;
-
-// True when any of the eight bytes at `at` is special (the usual test for a zero byte in a
-// word, applied to the word XORed with each special byte).
-bool HoldsSpecialByte(const unsigned char* at) {
-  constexpr std::uint64_t kOnes = 0x0101010101010101u;
-  constexpr std::uint64_t kHighs = 0x8080808080808080u;
-  std::uint64_t word;
-  std::memcpy(&word, at, sizeof word);
-  const auto zeroByte = [](std::uint64_t v) { return (v - kOnes) & ~v & kHighs; };
-  return (zeroByte(word ^ (kOnes * '\n')) | zeroByte(word ^ (kOnes * '\r')) | zeroByte(word ^ (kOnes * 0x1A)) |
-          zeroByte(~word)) != 0;
-}
-
-// Reads a file byte by byte with the text-mode rules of the platform's C library, over binary
-// reads so that every platform loads a file alike: CR LF gives LF, a lone CR is data, 0x1A
-// ends the file for good.
+// Reads a file with the text-mode rules of the platform's C library, over binary reads so that
+// every platform loads a file alike: CR LF gives LF, a lone CR is data, 0x1A ends the file for
+// good. The file is read whole into one buffer, in a single read for any file whose lines all
+// fit the table (a larger one comes in pieces of that size), straight from the file: the stream
+// gets no buffer of its own. The loader then takes the buffer apart a line at a time, finding
+// each line's end and the special bytes with memchr.
 struct TextModeReader {
+  // 9999 lines of 50 bytes with CR LF ends fit; the pages a smaller file leaves alone are never
+  // touched.
+  static constexpr std::size_t kBufferSize = 1 << 20;
+  // The bytes that text mode or the loader treat specially.
+  static constexpr unsigned char kSpecial[] = {'\n', '\r', 0x1A, 0xFF};
+  static constexpr int kLineFeed = 0, kEndMark = 2;
+
   std::FILE* file;
   std::size_t position;
   std::size_t end;
+  bool drained;   // the last read met the end of the file (or an error): nothing more comes
   bool finished;  // end of file met, or the byte 0x1A
   bool endMark;   // the end came from 0x1A
-  unsigned char buffer[1 << 16];
+  // Where the next of each special byte is in the piece at hand (`end` for none), once known.
+  std::size_t next[4];
+  bool known[4];
+  unsigned char buffer[kBufferSize];
 
-  // Fetches the next chunk when the current one is used up; false at end of file.
+  // Fetches the next piece when the one at hand is used up; false at end of file.
   bool Fill() {
     if (position < end) return true;
+    if (drained) return false;
     position = 0;
     end = std::fread(buffer, 1, sizeof buffer, file);
+    drained = end < sizeof buffer;
+    for (bool& k : known) k = false;
     return end > 0;
   }
 
   // Starts on `f`; false when it cannot be read at all (an input/output error at once).
   bool Begin(std::FILE* f) {
     file = f;
+    std::setvbuf(file, nullptr, _IONBF, 0);
     position = end = 0;
-    finished = endMark = false;
+    drained = finished = endMark = false;
     return Fill() || !std::ferror(file);
+  }
+
+  // Where the next special byte `which` is, from the position on, in the piece at hand.
+  std::size_t NextOf(int which) {
+    if (!known[which] || next[which] < position) {
+      const void* found = std::memchr(buffer + position, kSpecial[which], end - position);
+      next[which] = found != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - buffer) : end;
+      known[which] = true;
+    }
+    return next[which];
   }
 
   // The next byte as text mode returns it, or -1 at the end.
@@ -83,19 +92,15 @@ struct TextModeReader {
   }
 
   // Copies to `out` up to `limit` bytes that the loader stores exactly as they come (none of
-  // LF, CR, 0x1A, 0xFF), from the chunk at hand; returns how many, 0 when the next byte is
-  // not one of them or a new chunk is needed.
+  // LF, CR, 0x1A, 0xFF), from the piece at hand; returns how many, 0 when the next byte is
+  // not one of them or a new piece is needed.
   std::size_t TakePlain(char* out, std::size_t limit) {
     if (finished) return 0;
-    const std::size_t available = end - position;
-    const std::size_t most = available < limit ? available : limit;
-    const unsigned char* from = buffer + position;
-    std::size_t taken = 0;
-    // Eight bytes at a time while none of them is special, then byte by byte.
-    while (taken + 8 <= most && !HoldsSpecialByte(from + taken)) taken += 8;
-    while (taken < most && !kSpecial[from[taken]]) ++taken;
-    std::memcpy(out, from, taken);
-    position += taken;
+    std::size_t stop = std::min(end, position + limit);
+    for (int which = 0; which < 4; ++which) stop = std::min(stop, NextOf(which));
+    const std::size_t taken = stop - position;
+    std::memcpy(out, buffer + position, taken);
+    position = stop;
     return taken;
   }
 
@@ -103,14 +108,15 @@ struct TextModeReader {
   // end of the file. (A CR before the line feed needs no rule: it is dropped either way.)
   bool SkipLine() {
     while (!finished && Fill()) {
-      while (position < end) {
-        const unsigned char byte = buffer[position++];
-        if (byte == '\n') return true;
-        if (byte == 0x1A) {
-          finished = endMark = true;
-          return false;
-        }
+      const std::size_t lineFeed = NextOf(kLineFeed);
+      const std::size_t mark = NextOf(kEndMark);
+      if (mark < lineFeed) {
+        position = mark + 1;
+        finished = endMark = true;
+        return false;
       }
+      position = lineFeed == end ? end : lineFeed + 1;
+      if (lineFeed < end) return true;
     }
     finished = true;
     return false;

@@ -116,8 +116,8 @@ FileResult OpenFileToRead(const char* path, std::FILE** file) {
     ::close(fd);
     return FileResult::NotAFile;
   }
-  // A regular file never waits; reads go on as usual, in blocking mode.
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  // O_NONBLOCK stays: a regular file never waits, and reads from it go on as in blocking mode.
+  // (Two system calls fewer for each of up to 127 word files at start-up.)
   *file = ::fdopen(fd, "rb");
   if (*file == nullptr) {
     const int error = errno;
