@@ -6,14 +6,6 @@
 
 #include "platform/platform.h"
 
-// Control ids of "Player Select".
-constexpr int kPlayerCombo = 1000;
-constexpr int kAddButton = 1001;
-constexpr int kDeleteButton = 1002;
-constexpr int kRefreshButton = 1003;  // "更新"
-// Control id of "Add Player".
-constexpr int kNameEdit = 1003;
-
 // Refills the combo box with the ten slots' names, empty slots included, so that an entry's
 // index is its slot; leaves no entry selected.
 void FillPlayerList(plat::Window dialog);

@@ -6,18 +6,9 @@
 #include "game/phases.h"
 #include "players/byte_image.h"
 #include "players/record_book.h"
+#include "resources/dialog_templates.h"
 
 namespace {
-
-// Control ids of the two dialogs.
-constexpr int kRowRecordBase = 1008;  // + row
-constexpr int kRowMissesBase = 1018;
-constexpr int kRowDateBase = 1028;
-constexpr int kRunPlace = 1038;
-constexpr int kRunRecord = 1039;
-constexpr int kRunSpeed = 1040;
-constexpr int kRunMisses = 1041;
-constexpr int kRunDate = 1042;
 
 // Room for any number these fields show and for a whole date field.
 constexpr int kFieldTextSize = 32;

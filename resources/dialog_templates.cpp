@@ -4,6 +4,8 @@
 #include <array>
 #include <cstddef>
 
+#include "platform/platform.h"
+
 namespace {
 
 // Texts in code page 932. A literal is split where a hex escape would swallow the next letter.
@@ -12,15 +14,15 @@ constexpr int kFontPoints = 9;
 
 constexpr ControlTemplate kPlayerSelectControls[] = {
     // プレイヤーを選択してください
-    {ControlKind::Static, 1006, 7, 7, 173, 8,
+    {ControlKind::Static, kPlayerSelectPrompt, 7, 7, 173, 8,
      "\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x91I\x91\xF0\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2",
      kStyleNone},
     {ControlKind::Static, kNoControlId, 7, 29, 31, 8, "Player  :", kStyleCentre},
-    {ControlKind::ComboBox, 1000, 38, 27, 96, 102, "", kStyleVScroll},
-    {ControlKind::Button, 1001, 138, 21, 21, 13, "Add", kStyleNone},
-    {ControlKind::Button, 1002, 160, 21, 20, 13, "Del", kStyleNone},
-    {ControlKind::Button, 1003, 138, 35, 42, 13, "\x8DX\x90V", kStyleNone},  // 更新
-    {ControlKind::Button, 1, 138, 62, 42, 14, "OK", kStyleDefaultButton},
+    {ControlKind::ComboBox, kPlayerCombo, 38, 27, 96, 102, "", kStyleVScroll},
+    {ControlKind::Button, kAddButton, 138, 21, 21, 13, "Add", kStyleNone},
+    {ControlKind::Button, kDeleteButton, 160, 21, 20, 13, "Del", kStyleNone},
+    {ControlKind::Button, kRefreshButton, 138, 35, 42, 13, "\x8DX\x90V", kStyleNone},  // 更新
+    {ControlKind::Button, plat::kIdOk, 138, 62, 42, 14, "OK", kStyleDefaultButton},
 };
 
 constexpr ControlTemplate kAddPlayerControls[] = {
@@ -28,9 +30,9 @@ constexpr ControlTemplate kAddPlayerControls[] = {
     {ControlKind::Static, kNoControlId, 5, 7, 141, 8,
      "\x96\xBC\x91O\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2", kStyleNone},
     {ControlKind::Static, kNoControlId, 7, 29, 45, 8, "Player Name :", kStyleNone},
-    {ControlKind::Edit, 1003, 52, 27, 94, 12, "", kStyleBorder | kStyleAutoHScroll},
-    {ControlKind::Button, 1, 51, 50, 46, 14, "OK", kStyleDefaultButton},
-    {ControlKind::Button, 2, 98, 50, 48, 14, "\xB7\xAC\xDD\xBE\xD9", kStyleNone},  // ｷｬﾝｾﾙ
+    {ControlKind::Edit, kNameEdit, 52, 27, 94, 12, "", kStyleBorder | kStyleAutoHScroll},
+    {ControlKind::Button, plat::kIdOk, 51, 50, 46, 14, "OK", kStyleDefaultButton},
+    {ControlKind::Button, plat::kIdCancel, 98, 50, 48, 14, "\xB7\xAC\xDD\xBE\xD9", kStyleNone},  // ｷｬﾝｾﾙ
 };
 
 // The "Top 10" block that Finish and Result share: the group box, four column captions, then
@@ -52,11 +54,11 @@ constexpr std::array<ControlTemplate, kTopTenCount> TopTenBlock() {
   for (int i = 0; i < kTopTenRows; ++i)
     block[n++] = {ControlKind::Static, kNoControlId, 15, 35 + 15 * i, 10, 10, kRowLabels[i], kStyleCentre};
   for (int i = 0; i < kTopTenRows; ++i)
-    block[n++] = {ControlKind::Static, 1008 + i, 30, 35 + 15 * i, 32, 9, "Static", kStyleRight};
+    block[n++] = {ControlKind::Static, kRowRecordBase + i, 30, 35 + 15 * i, 32, 9, "Static", kStyleRight};
   for (int i = 0; i < kTopTenRows; ++i)
-    block[n++] = {ControlKind::Static, 1018 + i, 70, 35 + 15 * i, 32, 9, "Static", kStyleRight};
+    block[n++] = {ControlKind::Static, kRowMissesBase + i, 70, 35 + 15 * i, 32, 9, "Static", kStyleRight};
   for (int i = 0; i < kTopTenRows; ++i)
-    block[n++] = {ControlKind::Static, 1028 + i, 110, 35 + 15 * i, 40, 9, "Static", kStyleRight};
+    block[n++] = {ControlKind::Static, kRowDateBase + i, 110, 35 + 15 * i, 40, 9, "Static", kStyleRight};
   return block;
 }
 
@@ -73,22 +75,22 @@ constexpr ControlTemplate kFinishOwnControls[] = {
     {ControlKind::GroupBox, kNoControlId, 163, 7, 90, 143, "\x8D\xA1\x89\xF1\x82\xCC\x8C\x8B\x89\xCA",
      kStyleNone},  // 今回の結果
     {ControlKind::Static, kNoControlId, 175, 30, 24, 10, "\x8F\x87\x88\xCA\x81" "F", kStyleNone},  // 順位：
-    {ControlKind::Static, 1038, 200, 30, 40, 9, "Static", kStyleRight},
+    {ControlKind::Static, kRunPlace, 200, 30, 40, 9, "Static", kStyleRight},
     {ControlKind::Static, kNoControlId, 175, 50, 22, 10, "\x8BL\x98^\x81" "F", kStyleNone},  // 記録：
-    {ControlKind::Static, 1039, 200, 50, 40, 9, "Static", kStyleRight},
+    {ControlKind::Static, kRunRecord, 200, 50, 40, 9, "Static", kStyleRight},
     {ControlKind::Static, kNoControlId, 170, 90, 30, 10, "\x83X\x83s\x81[\x83h\x81" "F",
      kStyleNone},  // スピード：
-    {ControlKind::Static, 1040, 200, 90, 25, 9, "Static", kStyleRight},
+    {ControlKind::Static, kRunSpeed, 200, 90, 25, 9, "Static", kStyleRight},
     {ControlKind::Static, kNoControlId, 230, 90, 18, 8, "\x91\xC5/\x95\xAA", kStyleNone},  // 打/分
     {ControlKind::Static, kNoControlId, 175, 110, 20, 10, "\x83~\x83X\x81" "F", kStyleNone},  // ミス：
-    {ControlKind::Static, 1041, 200, 110, 40, 9, "Static", kStyleRight},
+    {ControlKind::Static, kRunMisses, 200, 110, 40, 9, "Static", kStyleRight},
     {ControlKind::Static, kNoControlId, 175, 128, 21, 10, "\x93\xFA\x95t\x81" "F", kStyleNone},  // 日付：
-    {ControlKind::Static, 1042, 200, 128, 40, 9, "Static", kStyleRight},
-    {ControlKind::Button, 1, 163, 177, 89, 14, "OK", kStyleDefaultButton},
+    {ControlKind::Static, kRunDate, 200, 128, 40, 9, "Static", kStyleRight},
+    {ControlKind::Button, plat::kIdOk, 163, 177, 89, 14, "OK", kStyleDefaultButton},
 };
 
 constexpr ControlTemplate kResultOwnControls[] = {
-    {ControlKind::Button, 1, 7, 200, 149, 14, "OK", kStyleDefaultButton},
+    {ControlKind::Button, plat::kIdOk, 7, 200, 149, 14, "OK", kStyleDefaultButton},
 };
 
 constexpr auto kFinishControls = Join(TopTenBlock(), kFinishOwnControls);

@@ -13,6 +13,27 @@ enum DialogTemplateId : int {
 
 constexpr int kNoControlId = -1;  // a control the game never addresses (IDC_STATIC)
 
+// Ids of the controls, the same on every desktop. OK and ｷｬﾝｾﾙ carry the standard ids
+// plat::kIdOk and plat::kIdCancel.
+// "Player Select"
+constexpr int kPlayerSelectPrompt = 1006;  // "プレイヤーを選択してください"
+constexpr int kPlayerCombo = 1000;
+constexpr int kAddButton = 1001;
+constexpr int kDeleteButton = 1002;
+constexpr int kRefreshButton = 1003;  // "更新"
+// "Add Player"
+constexpr int kNameEdit = 1003;
+// The Top 10 of "Finish" and "Result": a row's fields are these plus the row, 0 to 9.
+constexpr int kRowRecordBase = 1008;
+constexpr int kRowMissesBase = 1018;
+constexpr int kRowDateBase = 1028;
+// The run just finished, in "Finish".
+constexpr int kRunPlace = 1038;
+constexpr int kRunRecord = 1039;
+constexpr int kRunSpeed = 1040;
+constexpr int kRunMisses = 1041;
+constexpr int kRunDate = 1042;
+
 enum class ControlKind { Static, GroupBox, Edit, ComboBox, Button };
 
 enum ControlStyle : unsigned {

@@ -221,7 +221,7 @@ TEST_F(AppDriver, PlayerSelectSpotOpensTheDialogAndTheStartAttemptAfterItIsSilen
   MakeWords();
   MakePlayer(false);
   Open();
-  sim::ScriptDialog(kDialogPlayerSelect, {sim::Pick(1000, 0), sim::Press(plat::kIdOk)});
+  sim::ScriptDialog(kDialogPlayerSelect, {sim::Pick(kPlayerCombo, 0), sim::Press(plat::kIdOk)});
   ClickAt(250, 40);
   EXPECT_TRUE(sim::Boxes().empty());
   EXPECT_EQ(Roster.SelectedPlayer, 0);

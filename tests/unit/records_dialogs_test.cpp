@@ -20,11 +20,11 @@ std::vector<std::string> TopTenLines(int dialog, const std::vector<Row>& rows) {
   char text[64];
   for (int i = 0; i < 10; ++i) {
     const Row row = i < static_cast<int>(rows.size()) ? rows[static_cast<std::size_t>(i)] : Row{0, 0, ""};
-    std::snprintf(text, sizeof text, "control %d %d \"%5d\"", dialog, 1008 + i, row.record);
+    std::snprintf(text, sizeof text, "control %d %d \"%5d\"", dialog, kRowRecordBase + i, row.record);
     lines.push_back(text);
-    std::snprintf(text, sizeof text, "control %d %d \"%5d\"", dialog, 1018 + i, row.misses);
+    std::snprintf(text, sizeof text, "control %d %d \"%5d\"", dialog, kRowMissesBase + i, row.misses);
     lines.push_back(text);
-    lines.push_back("control " + std::to_string(dialog) + " " + std::to_string(1028 + i) + " \"" + row.date + "\"");
+    lines.push_back("control " + std::to_string(dialog) + " " + std::to_string(kRowDateBase + i) + " \"" + row.date + "\"");
   }
   return lines;
 }
@@ -108,7 +108,7 @@ TEST_F(ResultDialogsTest, FinishRanksTheRunByTable) {
     WriteBytes("dat/0.dat", BookFile(c.stored));
     sim::ClearTranscript();
     Finish(c.run, 400, 3);
-    EXPECT_EQ(sim::LastControlText(kDialogFinish, 1038), c.place);
+    EXPECT_EQ(sim::LastControlText(kDialogFinish, kRunPlace), c.place);
     EXPECT_TRUE(InOrder(Seen(), TopTenLines(138, c.after)));
     EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile(c.after));
   }
@@ -165,7 +165,7 @@ TEST_F(ResultDialogsTest, FinishSaysWhenTheRunCannotBeStored) {
     sim::AnswerBox(plat::kIdOk);
     const std::size_t boxes = sim::Boxes().size();
     EXPECT_EQ(Finish(1000, 200, 0), 1);
-    EXPECT_EQ(sim::LastControlText(kDialogFinish, 1038), "  1") << "ranked into an empty book";
+    EXPECT_EQ(sim::LastControlText(kDialogFinish, kRunPlace), "  1") << "ranked into an empty book";
     EXPECT_TRUE(InOrder(Seen(), TopTenLines(138, {{1000, 0, "12/05/26"}})));
     EXPECT_EQ(sim::Boxes().size(), boxes + 1) << "one message for the load, the creation and the save";
     EXPECT_TRUE(InOrder(Seen(), {c.box, "user press 138 1"}));
@@ -212,7 +212,7 @@ TEST_F(ResultDialogsTest, EachPlayerHasABookOfItsOwn) {
   EXPECT_EQ(ReadBytes("dat/1.dat"), BookFile({{900, 2, "12/05/26"}}));
   Roster.SelectedPlayer = 0;
   Result();
-  EXPECT_EQ(sim::LastControlText(kDialogResult, 1008), "  800");
+  EXPECT_EQ(sim::LastControlText(kDialogResult, kRowRecordBase), "  800");
 }
 
 }  // namespace

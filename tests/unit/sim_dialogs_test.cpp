@@ -47,10 +47,10 @@ class DialogTest : public SimTest {
 };
 
 TEST_F(DialogTest, ScriptedActionsReachTheProcedureInOrder) {
-  sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(1003, "ABC"), sim::Press(1)});
+  sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(kNameEdit, "ABC"), sim::Press(plat::kIdOk)});
   EXPECT_EQ(Run(kDialogAddPlayer), plat::kIdOk);
   EXPECT_EQ(seen, (std::vector<std::string>{"init 42", "command 1003 notify 768", "command 1"}));
-  EXPECT_EQ(sim::LastControlText(kDialogAddPlayer, 1003), "ABC");
+  EXPECT_EQ(sim::LastControlText(kDialogAddPlayer, kNameEdit), "ABC");
   EXPECT_EQ(sim::Transcript(sim::kDialogs),
             (std::vector<std::string>{"dialog 137 \"Add Player\" open", "user set 137 1003 \"ABC\"", "user press 137 1",
                                       "dialog 137 end 1"}));
@@ -106,33 +106,33 @@ TEST_F(DialogTest, ComboBoxesAndControlTexts) {
   struct Filler {
     static std::intptr_t Proc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t) {
       if (message == plat::kWmInitDialog) {
-        plat::ComboClear(dialog, 1000);
-        plat::ComboInsert(dialog, 1000, 0, "one");
-        plat::ComboInsert(dialog, 1000, 1, "three");
-        plat::ComboInsert(dialog, 1000, 1, "two");
-        plat::ComboInsert(dialog, 1000, 9, "past the end");
-        plat::ComboSelect(dialog, 1000, 2);
-        plat::SetControlText(dialog, 1006, "chosen");
+        plat::ComboClear(dialog, kPlayerCombo);
+        plat::ComboInsert(dialog, kPlayerCombo, 0, "one");
+        plat::ComboInsert(dialog, kPlayerCombo, 1, "three");
+        plat::ComboInsert(dialog, kPlayerCombo, 1, "two");
+        plat::ComboInsert(dialog, kPlayerCombo, 9, "past the end");
+        plat::ComboSelect(dialog, kPlayerCombo, 2);
+        plat::SetControlText(dialog, kPlayerSelectPrompt, "chosen");
         return 1;
       }
       if (message == plat::kWmCommand && (wParam & 0xFFFF) == plat::kIdOk) {
         char text[8];
-        EXPECT_EQ(plat::GetControlText(dialog, 1000, text, sizeof text), 3);
+        EXPECT_EQ(plat::GetControlText(dialog, kPlayerCombo, text, sizeof text), 3);
         EXPECT_STREQ(text, "two");
-        EXPECT_EQ(plat::GetControlText(dialog, 1006, text, 4), 3) << "cut to the capacity";
+        EXPECT_EQ(plat::GetControlText(dialog, kPlayerSelectPrompt, text, 4), 3) << "cut to the capacity";
         EXPECT_EQ(plat::GetControlText(dialog, 4242, text, sizeof text), 0);
-        plat::ComboSelect(dialog, 1000, 7);  // past the list: no selection
-        EXPECT_EQ(plat::ComboSelection(dialog, 1000), -1);
-        plat::ComboSelect(dialog, 1000, 1);
-        plat::EndDialog(dialog, 1);
+        plat::ComboSelect(dialog, kPlayerCombo, 7);  // past the list: no selection
+        EXPECT_EQ(plat::ComboSelection(dialog, kPlayerCombo), -1);
+        plat::ComboSelect(dialog, kPlayerCombo, 1);
+        plat::EndDialog(dialog, plat::kIdOk);
       }
       return 0;
     }
   };
-  sim::ScriptDialog(kDialogPlayerSelect, {sim::Pick(1000, 1), sim::Press(1)});
+  sim::ScriptDialog(kDialogPlayerSelect, {sim::Pick(kPlayerCombo, 1), sim::Press(plat::kIdOk)});
   EXPECT_EQ(plat::RunDialog(sim::ModuleInstance(), kDialogPlayerSelect, main, Filler::Proc, 0), 1);
-  EXPECT_EQ(sim::LastControlText(kDialogPlayerSelect, 1000), "two");
-  EXPECT_EQ(sim::LastControlText(kDialogPlayerSelect, 1006), "chosen");
+  EXPECT_EQ(sim::LastControlText(kDialogPlayerSelect, kPlayerCombo), "two");
+  EXPECT_EQ(sim::LastControlText(kDialogPlayerSelect, kPlayerSelectPrompt), "chosen");
   EXPECT_EQ(sim::Transcript(sim::kControls),
             (std::vector<std::string>{"combo 136 1000 clear", "combo 136 1000 insert 0 \"one\"",
                                       "combo 136 1000 insert 1 \"three\"", "combo 136 1000 insert 1 \"two\"",
@@ -143,7 +143,7 @@ TEST_F(DialogTest, ComboBoxesAndControlTexts) {
 TEST_F(DialogTest, DialogsNestAndTakeTheirScriptsInTheOrderTheyOpen) {
   struct Outer {
     static std::intptr_t Proc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-      if (message == plat::kWmCommand && (wParam & 0xFFFF) == 1001) {
+      if (message == plat::kWmCommand && (wParam & 0xFFFF) == kAddButton) {
         heard->push_back("inner " + std::to_string(plat::RunDialog(sim::ModuleInstance(), kDialogAddPlayer, dialog,
                                                                     ListeningDialog, 7)));
         heard->push_back("box " + std::to_string(plat::ShowMessageBox(dialog, "sure?", "Q", plat::kBoxYesNo)));
@@ -152,7 +152,7 @@ TEST_F(DialogTest, DialogsNestAndTakeTheirScriptsInTheOrderTheyOpen) {
       return ListeningDialog(dialog, message, wParam, lParam);
     }
   };
-  sim::ScriptDialog(kDialogPlayerSelect, {sim::Press(1001), sim::Press(1)});
+  sim::ScriptDialog(kDialogPlayerSelect, {sim::Press(kAddButton), sim::Press(plat::kIdOk)});
   sim::ScriptDialog(kDialogAddPlayer, {sim::Escape()});
   sim::AnswerBox(plat::kIdYes);
   EXPECT_EQ(plat::RunDialog(sim::ModuleInstance(), kDialogPlayerSelect, main, Outer::Proc, 0), plat::kIdOk);
@@ -162,7 +162,7 @@ TEST_F(DialogTest, DialogsNestAndTakeTheirScriptsInTheOrderTheyOpen) {
 
 TEST_F(DialogTest, TheMainWindowRepaintsWhileADialogWaits) {
   plat::InvalidateWindow(main);
-  sim::ScriptDialog(kDialogResult, {sim::Wait(10), sim::Press(1)});
+  sim::ScriptDialog(kDialogResult, {sim::Wait(10), sim::Press(plat::kIdOk)});
   Run(kDialogResult);
   EXPECT_EQ(sim::Transcript(sim::kPaint | sim::kDialogs),
             (std::vector<std::string>{"invalidate main", "dialog 143 \"Result\" open", "paint main", "user wait 10",
@@ -173,11 +173,11 @@ TEST_F(DialogTest, AMissingOrMismatchedScriptIsReportedAndTheDialogClosed) {
   std::vector<std::string> failures;
   sim::SetFailureHandler([&](const std::string& failure) { failures.push_back(failure); });
   EXPECT_EQ(Run(kDialogFinish), plat::kIdCancel) << "no script: closed with Escape";
-  sim::ScriptDialog(kDialogResult, {sim::Press(1)});
+  sim::ScriptDialog(kDialogResult, {sim::Press(plat::kIdOk)});
   EXPECT_EQ(Run(kDialogFinish), plat::kIdCancel);
   EXPECT_EQ(sim::UnusedDialogScripts(), 1) << "a script for another dialog stays for it";
   EXPECT_EQ(Run(kDialogResult), plat::kIdOk);
-  sim::ScriptDialog(kDialogResult, {sim::Press(4242), sim::SetText(1008, "x")});
+  sim::ScriptDialog(kDialogResult, {sim::Press(4242), sim::SetText(kRowRecordBase, "x")});
   EXPECT_EQ(Run(kDialogResult), plat::kIdCancel);
   EXPECT_EQ(plat::RunDialog(sim::ModuleInstance(), 999, main, ListeningDialog, 0), -1);
   EXPECT_EQ(failures.size(), 5u);
