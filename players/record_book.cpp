@@ -14,8 +14,7 @@ bool RecordFileUnreadable[kPlayerSlots] = {};
 namespace {
 
 constexpr char kRecordHeader[] = "Record";
-constexpr int kRowsOffset = 52;
-constexpr int kRowSize = 32;
+static_assert(sizeof kRecordHeader == kRecordHeaderSize);
 
 // Copies a date text up to and including its zero byte; a text without one within its field
 // is copied whole and closed with a zero byte when the target has room for it. The bytes
@@ -36,23 +35,23 @@ bool RecordPath(int slot, char* buffer, int capacity) {
 
 void EncodeRecordBook(const RecordFile& book, std::uint8_t* bytes) {
   std::memcpy(bytes, book.header, sizeof book.header);
-  std::memcpy(bytes + 7, book.reserved, sizeof book.reserved);
+  std::memcpy(bytes + kRecordReservedOffset, book.reserved, sizeof book.reserved);
   for (int i = 0; i < kRecordRows; ++i) {
-    std::uint8_t* row = bytes + kRowsOffset + kRowSize * i;
-    WriteInt32Le(row, book.rows[i].record);
-    WriteInt32Le(row + 4, book.rows[i].misses);
-    std::memcpy(row + 8, book.rows[i].date, kDateFieldSize);
+    std::uint8_t* row = bytes + RecordRowOffset(i);
+    WriteInt32Le(row + kEntryRecordOffset, book.rows[i].record);
+    WriteInt32Le(row + kEntryMissesOffset, book.rows[i].misses);
+    std::memcpy(row + kEntryDateOffset, book.rows[i].date, kDateFieldSize);
   }
 }
 
 void DecodeRecordBook(const std::uint8_t* bytes, RecordFile& book) {
   std::memcpy(book.header, bytes, sizeof book.header);
-  std::memcpy(book.reserved, bytes + 7, sizeof book.reserved);
+  std::memcpy(book.reserved, bytes + kRecordReservedOffset, sizeof book.reserved);
   for (int i = 0; i < kRecordRows; ++i) {
-    const std::uint8_t* row = bytes + kRowsOffset + kRowSize * i;
-    book.rows[i].record = ReadInt32Le(row);
-    book.rows[i].misses = ReadInt32Le(row + 4);
-    std::memcpy(book.rows[i].date, row + 8, kDateFieldSize);
+    const std::uint8_t* row = bytes + RecordRowOffset(i);
+    book.rows[i].record = ReadInt32Le(row + kEntryRecordOffset);
+    book.rows[i].misses = ReadInt32Le(row + kEntryMissesOffset);
+    std::memcpy(book.rows[i].date, row + kEntryDateOffset, kDateFieldSize);
   }
 }
 

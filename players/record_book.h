@@ -2,6 +2,7 @@
 // finished run into it, and the "Finish" and "Result" dialogs that show it.
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -11,7 +12,19 @@
 constexpr int kRecordRows = 10;
 constexpr int kDateFieldSize = 24;
 constexpr int kOutsideTopTen = 10;  // the rank of a run slower than all ten rows
+
+// The record file: its fields in the order of RecordFile and RecordEntry, without gaps,
+// integers little-endian.
+constexpr int kRecordHeaderSize = 7;  // "Record" and its zero byte
+constexpr int kRecordReservedOffset = 7;
+constexpr int kRecordReservedSize = 45;
+constexpr int kRecordRowsOffset = 52;  // kRecordRows rows of kRecordRowSize bytes
+constexpr int kRecordRowSize = 32;
+constexpr int kEntryRecordOffset = 0;  // within a row: the record, 4 bytes
+constexpr int kEntryMissesOffset = 4;  // the misses, 4 bytes
+constexpr int kEntryDateOffset = 8;    // the date, kDateFieldSize bytes
 constexpr int kRecordFileSize = 372;
+constexpr int RecordRowOffset(int row) { return kRecordRowsOffset + kRecordRowSize * row; }
 
 struct RecordEntry {
   std::int32_t record;        // hundredths of a second; 0 marks an empty row
@@ -23,11 +36,19 @@ struct RecordEntry {
 // "Result" dialog and kept after it closes. Non-empty rows come first, fastest first; among
 // equal records the newest stands highest.
 struct RecordFile {
-  char header[7];          // "Record", written before every save
-  std::uint8_t reserved[45];  // never set; saved as held
+  char header[kRecordHeaderSize];              // "Record", written before every save
+  std::uint8_t reserved[kRecordReservedSize];  // never set; saved as held
   RecordEntry rows[kRecordRows];
 };
 extern RecordFile RecordBook;
+
+static_assert(offsetof(RecordEntry, record) == kEntryRecordOffset);
+static_assert(offsetof(RecordEntry, misses) == kEntryMissesOffset);
+static_assert(offsetof(RecordEntry, date) == kEntryDateOffset);
+static_assert(sizeof(RecordEntry) == kRecordRowSize);
+static_assert(offsetof(RecordFile, reserved) == kRecordReservedOffset);
+static_assert(offsetof(RecordFile, rows) == kRecordRowsOffset);
+static_assert(sizeof(RecordFile) == kRecordFileSize);
 
 // Slots whose record file was last found there but could not be read (a named pipe, a folder,
 // no permission, a read error): the game never saves over such a file until a later load

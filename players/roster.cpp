@@ -13,8 +13,7 @@ bool RosterUnreadable = false;
 namespace {
 
 constexpr char kRosterHeader[] = "AllPlayerName";
-constexpr int kNamesOffset = 30;
-constexpr int kSelectedOffset = 360;
+static_assert(sizeof kRosterHeader == kRosterHeaderSize);
 
 bool IsSlot(std::int32_t index) { return index >= 0 && index < kPlayerSlots; }
 
@@ -28,16 +27,16 @@ const char* RosterPath() {
 
 void EncodeRoster(const RosterFile& roster, std::uint8_t* bytes) {
   std::memcpy(bytes, roster.header, sizeof roster.header);
-  std::memcpy(bytes + 14, roster.reserved, sizeof roster.reserved);
-  std::memcpy(bytes + kNamesOffset, roster.names, sizeof roster.names);
-  WriteInt32Le(bytes + kSelectedOffset, roster.SelectedPlayer);
+  std::memcpy(bytes + kRosterReservedOffset, roster.reserved, sizeof roster.reserved);
+  std::memcpy(bytes + kRosterNamesOffset, roster.names, sizeof roster.names);
+  WriteInt32Le(bytes + kRosterSelectedOffset, roster.SelectedPlayer);
 }
 
 void DecodeRoster(const std::uint8_t* bytes, RosterFile& roster) {
   std::memcpy(roster.header, bytes, sizeof roster.header);
-  std::memcpy(roster.reserved, bytes + 14, sizeof roster.reserved);
-  std::memcpy(roster.names, bytes + kNamesOffset, sizeof roster.names);
-  roster.SelectedPlayer = ReadInt32Le(bytes + kSelectedOffset);
+  std::memcpy(roster.reserved, bytes + kRosterReservedOffset, sizeof roster.reserved);
+  std::memcpy(roster.names, bytes + kRosterNamesOffset, sizeof roster.names);
+  roster.SelectedPlayer = ReadInt32Le(bytes + kRosterSelectedOffset);
 }
 
 int LoadRoster() {

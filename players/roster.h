@@ -1,6 +1,7 @@
 // The roster: up to ten player names and the selected slot, kept in the file "dat/apname.dat".
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <string_view>
 
@@ -8,17 +9,30 @@ constexpr int kPlayerSlots = 10;
 constexpr int kNameSlotSize = 33;  // a name of 1 to 32 bytes and its zero byte
 constexpr int kMaxNameBytes = 32;
 constexpr int kNoPlayer = -1;      // SelectedPlayer after "Player Select" was confirmed empty
+
+// The roster file: its fields in the order of RosterFile, without gaps, integers little-endian.
+constexpr int kRosterHeaderSize = 14;       // "AllPlayerName" and its zero byte
+constexpr int kRosterReservedOffset = 14;
+constexpr int kRosterReservedSize = 16;
+constexpr int kRosterNamesOffset = 30;      // kPlayerSlots slots of kNameSlotSize bytes
+constexpr int kRosterSelectedOffset = 360;  // SelectedPlayer, 4 bytes
 constexpr int kRosterFileSize = 364;
+constexpr int RosterNameOffset(int slot) { return kRosterNamesOffset + kNameSlotSize * slot; }
 
 // The roster image: the file's fields in memory. Zero at program start (ten empty slots,
 // SelectedPlayer 0), loaded once at start-up, changed only by the player dialogs.
 struct RosterFile {
-  char header[14];                            // "AllPlayerName", written before every save
-  std::uint8_t reserved[16];                  // never set; saved as held
-  char names[kPlayerSlots][kNameSlotSize];    // first byte zero: an empty slot
-  std::int32_t SelectedPlayer;                // 0 to 9, or -1; may name an empty slot
+  char header[kRosterHeaderSize];              // "AllPlayerName", written before every save
+  std::uint8_t reserved[kRosterReservedSize];  // never set; saved as held
+  char names[kPlayerSlots][kNameSlotSize];     // first byte zero: an empty slot
+  std::int32_t SelectedPlayer;                 // 0 to 9, or -1; may name an empty slot
 };
 extern RosterFile Roster;
+
+static_assert(offsetof(RosterFile, reserved) == kRosterReservedOffset);
+static_assert(offsetof(RosterFile, names) == kRosterNamesOffset);
+static_assert(offsetof(RosterFile, SelectedPlayer) == kRosterSelectedOffset);
+static_assert(sizeof(RosterFile) == kRosterFileSize);
 
 // True once start-up found the roster file there but could not read it (a named pipe, a folder,
 // no permission, a read error): the game then goes on with the roster in memory and never saves

@@ -48,19 +48,19 @@ std::int32_t TakeInt32(const std::uint8_t*& data, std::size_t& size) {
 void CheckSavedFiles(int slot) {
   std::uint8_t bytes[600];
   if (ReadFile("dat/apname.dat", bytes, sizeof bytes) != kRosterFileSize) abort();
-  if (std::memcmp(bytes, "AllPlayerName", 14) != 0) abort();
+  if (std::memcmp(bytes, "AllPlayerName", kRosterHeaderSize) != 0) abort();
   for (int i = 0; i < kPlayerSlots; ++i)
-    if (std::memchr(bytes + 30 + 33 * i, 0, 33) == nullptr) abort();
-  const std::int32_t selected = ReadInt32Le(bytes + 360);
+    if (std::memchr(bytes + RosterNameOffset(i), 0, kNameSlotSize) == nullptr) abort();
+  const std::int32_t selected = ReadInt32Le(bytes + kRosterSelectedOffset);
   if (selected < -1 || selected > 9) abort();
 
   if (slot < 0 || slot > 9) return;
   char path[32];
   std::snprintf(path, sizeof path, "dat/%d.dat", slot);
   if (ReadFile(path, bytes, sizeof bytes) != kRecordFileSize) abort();
-  if (std::memcmp(bytes, "Record", 7) != 0) abort();
+  if (std::memcmp(bytes, "Record", kRecordHeaderSize) != 0) abort();
   for (int row = 0; row < kRecordRows; ++row)
-    if (std::memchr(bytes + 52 + 32 * row + 8, 0, 24) == nullptr) abort();
+    if (std::memchr(bytes + RecordRowOffset(row) + kEntryDateOffset, 0, kDateFieldSize) == nullptr) abort();
 }
 
 }  // namespace

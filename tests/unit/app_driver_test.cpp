@@ -345,8 +345,8 @@ TEST_F(AppDriver, AWholeRunThroughTheProgramEndsInFinishWithItsRecordStored) {
   EXPECT_EQ(RunResult.misses, 0);
   EXPECT_GT(RunResult.record, 0);
   const Bytes file = ReadBytes("dat/0.dat");
-  ASSERT_EQ(file.size(), 372u);
-  EXPECT_EQ(GetInt32(file, RecordRowAt(0)), RunResult.record);
+  ASSERT_EQ(file.size(), std::size_t{kRecordFileSize});
+  EXPECT_EQ(GetInt32(file, RecordRowOffset(0)), RunResult.record);
   const std::vector<std::string> lines = sim::Transcript(sim::kTitles | sim::kTimers | sim::kHook | sim::kWindows |
                                                          sim::kDialogs);
   // The run ends in this order: titles back, timer, hook, window shown, then "Finish".

@@ -37,7 +37,7 @@ class AppTest : public testing::Test {
   static void MakePlayer(bool selected = true) {
     MakeDat();
     Bytes file = EmptyRosterFile();
-    PutText(file, RosterNameAt(0), "taro");
+    PutText(file, RosterNameOffset(0), "taro");
     PutInt32(file, kRosterSelectedOffset, selected ? 0 : -1);
     WriteBytes("dat/apname.dat", file);
   }

@@ -160,7 +160,7 @@ TEST_F(AppMenu, NoNameIsDrawnWhenNoPlayerIsSelected) {
     ResetProgramState();
     MakeDat();
     Bytes file = EmptyRosterFile();
-    PutText(file, RosterNameAt(0), "taro");
+    PutText(file, RosterNameOffset(0), "taro");
     PutInt32(file, kRosterSelectedOffset, c.selected);
     WriteBytes("dat/apname.dat", file);
     Open();

@@ -69,7 +69,7 @@ TEST_F(AppShell, CreatesTheEmptyRosterFileWhenTheFolderDatHasNone) {
   MakeDat();
   Open();
   const Bytes file = ReadBytes("dat/apname.dat");
-  ASSERT_EQ(file.size(), 364u);
+  ASSERT_EQ(file.size(), std::size_t{kRosterFileSize});
   EXPECT_EQ(std::string(file.begin(), file.begin() + 13), "AllPlayerName");
   EXPECT_EQ(GetInt32(file, kRosterSelectedOffset), 0);
   EXPECT_TRUE(sim::Boxes().empty());

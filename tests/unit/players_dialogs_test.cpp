@@ -55,7 +55,7 @@ TEST_F(PlayerDialogsTest, AddedNameShowsOnlyAfterRefreshAndIsSelectedWithOk) {
   EXPECT_EQ(SelectedPlayerName(), "Alice");
 
   Bytes expected = EmptyRosterFile();
-  PutText(expected, RosterNameAt(0), "Alice");
+  PutText(expected, RosterNameOffset(0), "Alice");
   EXPECT_EQ(ReadBytes("dat/apname.dat"), expected);
   EXPECT_FALSE(Exists("dat/0.dat")) << "adding a player leaves the slot's record file alone";
 }
@@ -82,8 +82,8 @@ TEST_F(PlayerDialogsTest, EscapeAfterADeleteKeepsTheDeletedSlotSelectedAndItsBoo
   EXPECT_EQ(SelectedSlot(), kNoPlayer) << "the selected slot is empty now";
 
   Bytes roster = EmptyRosterFile();
-  for (int slot = 0; slot < 5; ++slot) PutText(roster, RosterNameAt(slot), "P" + std::to_string(slot));
-  roster[RosterNameAt(3)] = 0;  // only the first byte of the slot is cleared
+  for (int slot = 0; slot < 5; ++slot) PutText(roster, RosterNameOffset(slot), "P" + std::to_string(slot));
+  roster[RosterNameOffset(3)] = 0;  // only the first byte of the slot is cleared
   PutInt32(roster, kRosterSelectedOffset, 3);
   EXPECT_EQ(ReadBytes("dat/apname.dat"), roster);
 

@@ -80,28 +80,22 @@ inline std::vector<std::string> DatEntries() {
   return names;
 }
 
-// The stored files' layouts, written out here from the formats rather than from the game's code.
-constexpr std::size_t kRosterNameOffset = 30;
-constexpr std::size_t kRosterSelectedOffset = 360;
-constexpr std::size_t RosterNameAt(int slot) { return kRosterNameOffset + 33 * static_cast<std::size_t>(slot); }
-constexpr std::size_t RecordRowAt(int row) { return 52 + 32 * static_cast<std::size_t>(row); }
-
 inline Bytes EmptyRosterFile() {
-  Bytes bytes(364, 0);
+  Bytes bytes(kRosterFileSize, 0);
   PutText(bytes, 0, std::string("AllPlayerName", 13));
   return bytes;
 }
 
 inline Bytes EmptyRecordFile() {
-  Bytes bytes(372, 0);
+  Bytes bytes(kRecordFileSize, 0);
   PutText(bytes, 0, "Record");
   return bytes;
 }
 
 inline void PutRecordRow(Bytes& file, int row, std::int32_t record, std::int32_t misses, const std::string& date) {
-  PutInt32(file, RecordRowAt(row), record);
-  PutInt32(file, RecordRowAt(row) + 4, misses);
-  PutText(file, RecordRowAt(row) + 8, date);
+  PutInt32(file, RecordRowOffset(row) + kEntryRecordOffset, record);
+  PutInt32(file, RecordRowOffset(row) + kEntryMissesOffset, misses);
+  PutText(file, RecordRowOffset(row) + kEntryDateOffset, date);
 }
 
 // The roster, the record book and what the game knows about their files, as at program start.

@@ -9,19 +9,17 @@
 
 namespace {
 
-constexpr std::size_t kSelectedOffset = kRosterSelectedOffset;
-constexpr std::size_t NameAt(int slot) { return RosterNameAt(slot); }
-
 // A file the game can read back: 364 bytes, the header, every slot closed by a zero byte,
 // SelectedPlayer a slot index or -1.
 void ExpectWellFormedRoster(const Bytes& file) {
-  ASSERT_EQ(file.size(), 364u);
-  EXPECT_EQ(0, std::memcmp(file.data(), "AllPlayerName", 14));
+  ASSERT_EQ(file.size(), std::size_t{kRosterFileSize});
+  EXPECT_EQ(0, std::memcmp(file.data(), "AllPlayerName", kRosterHeaderSize));
   for (int slot = 0; slot < 10; ++slot) {
-    const auto begin = file.begin() + static_cast<std::ptrdiff_t>(NameAt(slot));
-    EXPECT_NE(std::find(begin, begin + 33, 0), begin + 33) << "slot " << slot << " has no zero byte";
+    const auto begin = file.begin() + static_cast<std::ptrdiff_t>(RosterNameOffset(slot));
+    EXPECT_NE(std::find(begin, begin + kNameSlotSize, 0), begin + kNameSlotSize)
+        << "slot " << slot << " has no zero byte";
   }
-  const std::int32_t selected = GetInt32(file, kSelectedOffset);
+  const std::int32_t selected = GetInt32(file, kRosterSelectedOffset);
   EXPECT_TRUE(selected >= -1 && selected <= 9) << selected;
 }
 
@@ -52,10 +50,10 @@ TEST_F(RosterTest, SaveWritesEveryFieldAtItsOffsetAndLoadReadsItBack) {
   ASSERT_EQ(SaveRoster(), kStatusFileOk);
 
   Bytes expected = EmptyRosterFile();
-  expected[14 + 3] = 0x5A;
-  PutText(expected, NameAt(0), "Alice");
-  PutText(expected, NameAt(9), "\x82\xA0\x82\xA2");
-  PutInt32(expected, kSelectedOffset, 9);
+  expected[kRosterReservedOffset + 3] = 0x5A;
+  PutText(expected, RosterNameOffset(0), "Alice");
+  PutText(expected, RosterNameOffset(9), "\x82\xA0\x82\xA2");
+  PutInt32(expected, kRosterSelectedOffset, 9);
   EXPECT_EQ(ReadBytes("dat/apname.dat"), expected);
 
   Roster = RosterFile{};
@@ -67,7 +65,7 @@ TEST_F(RosterTest, SaveWritesEveryFieldAtItsOffsetAndLoadReadsItBack) {
 
   Roster.SelectedPlayer = kNoPlayer;
   ASSERT_EQ(SaveRoster(), kStatusFileOk);
-  EXPECT_EQ(GetInt32(ReadBytes("dat/apname.dat"), kSelectedOffset), -1);
+  EXPECT_EQ(GetInt32(ReadBytes("dat/apname.dat"), kRosterSelectedOffset), -1);
 }
 
 TEST_F(RosterTest, MissingFileLeavesTheImageUntouched) {
@@ -96,25 +94,25 @@ std::vector<DamagedRoster> DamagedRosters() {
 
   {  // 100 bytes: slots 0 and 1 whole, the first four bytes of slot 2
     Bytes file = EmptyRosterFile();
-    PutText(file, NameAt(0), "Alice");
-    PutText(file, NameAt(1), "Bob");
-    PutText(file, NameAt(2), "Carol");
+    PutText(file, RosterNameOffset(0), "Alice");
+    PutText(file, RosterNameOffset(1), "Bob");
+    PutText(file, RosterNameOffset(2), "Carol");
     file.resize(100);
     std::vector<std::string> names = {"Alice", "Bob", "Caro", "", "", "", "", "", "", ""};
     cases.push_back({"100 bytes", file, 0, 0, names, names});
   }
   {
     Bytes file = EmptyRosterFile();
-    PutText(file, NameAt(3), "Dave");
-    PutInt32(file, kSelectedOffset, 3);
+    PutText(file, RosterNameOffset(3), "Dave");
+    PutInt32(file, kRosterSelectedOffset, 3);
     std::vector<std::string> names = {"", "", "", "Dave", "", "", "", "", "", ""};
     cases.push_back({"exact, header damaged", file, 3, 3, names, names});
     cases.back().file[0] = 'X';  // the header is never checked
   }
   {
     Bytes file = EmptyRosterFile();
-    PutText(file, NameAt(4), "Eve");
-    PutInt32(file, kSelectedOffset, 4);
+    PutText(file, RosterNameOffset(4), "Eve");
+    PutInt32(file, kRosterSelectedOffset, 4);
     file.resize(500, 0xEE);
     std::vector<std::string> names = {"", "", "", "", "Eve", "", "", "", "", ""};
     cases.push_back({"longer than the format", file, 4, 4, names, names});
@@ -125,10 +123,10 @@ std::vector<DamagedRoster> DamagedRosters() {
     // 'A' and sixteen あ: the 32-byte cut would split the last あ.
     std::string kana = "A";
     for (int i = 0; i < 16; ++i) kana += "\x82\xA0";
-    PutText(file, NameAt(0), full);
-    PutText(file, NameAt(5), kana);
-    PutText(file, NameAt(9), full);  // the last slot, right before SelectedPlayer
-    PutInt32(file, kSelectedOffset, 9);
+    PutText(file, RosterNameOffset(0), full);
+    PutText(file, RosterNameOffset(5), kana);
+    PutText(file, RosterNameOffset(9), full);  // the last slot, right before SelectedPlayer
+    PutInt32(file, kRosterSelectedOffset, 9);
     std::vector<std::string> names = {full, "", "", "", "", kana, "", "", "", full};
     std::vector<std::string> saved = {std::string(32, 'X'), "", "", "", "", kana.substr(0, 31), "", "", "",
                                       std::string(32, 'X')};
@@ -137,16 +135,16 @@ std::vector<DamagedRoster> DamagedRosters() {
   const std::int32_t outside[] = {INT_MAX, 10, -2, -5, INT_MIN};
   for (std::int32_t value : outside) {
     Bytes file = EmptyRosterFile();
-    for (int slot = 0; slot < 10; ++slot) PutText(file, NameAt(slot), "P" + std::to_string(slot));
-    PutInt32(file, kSelectedOffset, value);
+    for (int slot = 0; slot < 10; ++slot) PutText(file, RosterNameOffset(slot), "P" + std::to_string(slot));
+    PutInt32(file, kRosterSelectedOffset, value);
     std::vector<std::string> names;
     for (int slot = 0; slot < 10; ++slot) names.push_back("P" + std::to_string(slot));
     cases.push_back({"SelectedPlayer outside 0 to 9", file, -1, -1, names, names});
   }
   {
     Bytes file = EmptyRosterFile();
-    PutText(file, NameAt(0), "Alice");
-    PutInt32(file, kSelectedOffset, 2);
+    PutText(file, RosterNameOffset(0), "Alice");
+    PutInt32(file, kRosterSelectedOffset, 2);
     std::vector<std::string> names = {"Alice", "", "", "", "", "", "", "", "", ""};
     cases.push_back({"SelectedPlayer names an empty slot", file, 2, -1, names, names});
   }
@@ -170,7 +168,7 @@ TEST_F(RosterTest, DamagedFilesLoadSafelyAndSaveWellFormed) {
     ASSERT_EQ(SaveRoster(), kStatusFileOk);
     const Bytes saved = ReadBytes("dat/apname.dat");
     ExpectWellFormedRoster(saved);
-    EXPECT_EQ(GetInt32(saved, kSelectedOffset), c.selectedPlayer);
+    EXPECT_EQ(GetInt32(saved, kRosterSelectedOffset), c.selectedPlayer);
     Roster = RosterFile{};
     ASSERT_EQ(LoadRoster(), kStatusFileOk);
     for (int slot = 0; slot < 10; ++slot)
@@ -297,14 +295,14 @@ TEST_F(RosterTest, AddPlayerByTable) {
 TEST_F(RosterTest, AddingKeepsTheBytesBehindTheNameAndTheSlotsRecordFile) {
   MakeDat();
   Bytes file = EmptyRosterFile();
-  PutText(file, NameAt(0), std::string("\0LongOldName", 12));  // a deleted player's remains
+  PutText(file, RosterNameOffset(0), std::string("\0LongOldName", 12));  // a deleted player's remains
   WriteBytes("dat/apname.dat", file);
-  const Bytes record(372, 0x11);
+  const Bytes record(kRecordFileSize, 0x11);
   WriteBytes("dat/0.dat", record);
   ASSERT_EQ(LoadRoster(), kStatusFileOk);
 
   ASSERT_EQ(AddPlayer("Al"), kStatusOk);
-  PutText(file, NameAt(0), std::string("Al\0ngOldName", 12));
+  PutText(file, RosterNameOffset(0), std::string("Al\0ngOldName", 12));
   EXPECT_EQ(ReadBytes("dat/apname.dat"), file);
   EXPECT_EQ(ReadBytes("dat/0.dat"), record);
 }

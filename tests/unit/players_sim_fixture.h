@@ -28,7 +28,7 @@ class PlayersSimTest : public SimTest {
   // Writes a roster file with these names (slots 0 to 9) and loads it, as start-up does.
   static void StartWithRoster(const std::vector<std::string>& names, std::int32_t selected) {
     Bytes file = EmptyRosterFile();
-    for (std::size_t slot = 0; slot < names.size(); ++slot) PutText(file, RosterNameAt(static_cast<int>(slot)), names[slot]);
+    for (std::size_t slot = 0; slot < names.size(); ++slot) PutText(file, RosterNameOffset(static_cast<int>(slot)), names[slot]);
     PutInt32(file, kRosterSelectedOffset, selected);
     WriteBytes("dat/apname.dat", file);
     LoadOrCreateRoster();

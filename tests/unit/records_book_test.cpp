@@ -9,23 +9,22 @@
 
 namespace {
 
-constexpr std::size_t RowAt(int row) { return RecordRowAt(row); }
-
 void PutRow(Bytes& file, int row, std::int32_t record, std::int32_t misses, const std::string& date) {
   PutRecordRow(file, row, record, misses, date);
 }
 
 // A file the game can read back: 372 bytes, the header, every date closed by a zero byte.
 void ExpectWellFormedRecordFile(const Bytes& file) {
-  ASSERT_EQ(file.size(), 372u);
-  EXPECT_EQ(0, std::memcmp(file.data(), "Record", 7));
+  ASSERT_EQ(file.size(), std::size_t{kRecordFileSize});
+  EXPECT_EQ(0, std::memcmp(file.data(), "Record", kRecordHeaderSize));
   for (int row = 0; row < 10; ++row) {
-    const auto date = file.begin() + static_cast<std::ptrdiff_t>(RowAt(row) + 8);
-    EXPECT_NE(std::find(date, date + 24, 0), date + 24) << "row " << row << " date has no zero byte";
+    const auto date = file.begin() + static_cast<std::ptrdiff_t>(RecordRowOffset(row) + kEntryDateOffset);
+    EXPECT_NE(std::find(date, date + kDateFieldSize, 0), date + kDateFieldSize)
+        << "row " << row << " date has no zero byte";
   }
 }
 
-std::string DateText(int row) { return std::string(FieldText(RecordBook.rows[row].date, 24)); }
+std::string DateText(int row) { return std::string(FieldText(RecordBook.rows[row].date, kDateFieldSize)); }
 
 using RecordFileTest = PlayersFileTest;
 
@@ -50,7 +49,7 @@ TEST_F(RecordFileTest, SaveWritesEveryRowAtItsOffsetAndLoadReadsItBack) {
   Bytes expected = EmptyRecordFile();
   PutRow(expected, 0, 1234, 5, "12/05/26");
   PutRow(expected, 9, -7, INT_MIN, "01/02/03");
-  expected[RowAt(9) + 8 + 20] = 'Q';
+  expected[RecordRowOffset(9) + kEntryDateOffset + 20] = 'Q';
   expected[51] = 0xA5;
   EXPECT_EQ(ReadBytes("dat/0.dat"), expected);
 
@@ -68,7 +67,7 @@ Bytes OtherPlayersBook() {
   Bytes file = EmptyRecordFile();
   for (int row = 0; row < 10; ++row) {
     PutRow(file, row, 100 + row, row, "11/22/33");
-    PutText(file, RowAt(row) + 8 + 12, "OLD");
+    PutText(file, RecordRowOffset(row) + kEntryDateOffset + 12, "OLD");
   }
   file[20] = 0x5A;
   return file;
@@ -89,9 +88,9 @@ TEST_F(RecordFileTest, BooksLoadOntoACleanImage) {
     WriteBytes("dat/1.dat", file);
     Roster.SelectedPlayer = 1;
     ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
-    Bytes image(372);
+    Bytes image(kRecordFileSize);
     EncodeRecordBook(RecordBook, image.data());
-    file.resize(372, 0);
+    file.resize(kRecordFileSize, 0);
     EXPECT_EQ(image, file) << "what the file lacks is zero, not the rows loaded before";
   }
   SCOPED_TRACE("no file");
@@ -100,9 +99,9 @@ TEST_F(RecordFileTest, BooksLoadOntoACleanImage) {
   ASSERT_EQ(LoadRecordBook(), kStatusFileOk);
   Roster.SelectedPlayer = 1;
   EXPECT_EQ(LoadRecordBook(), kStatusFileCannotOpen);
-  Bytes image(372);
+  Bytes image(kRecordFileSize);
   EncodeRecordBook(RecordBook, image.data());
-  EXPECT_EQ(image, Bytes(372, 0));
+  EXPECT_EQ(image, Bytes(kRecordFileSize, 0));
 }
 
 TEST_F(RecordFileTest, AnEmptiedBookIsAllZerosBehindItsHeader) {
@@ -120,7 +119,7 @@ TEST_F(RecordFileTest, AnEmptiedBookIsAllZerosBehindItsHeader) {
   Roster.SelectedPlayer = 5;
   ASSERT_EQ(SaveRecordBook(1), kStatusFileOk);
   EXPECT_EQ(ReadBytes("dat/5.dat"), EmptyRecordFile());
-  Bytes image(372);
+  Bytes image(kRecordFileSize);
   EncodeRecordBook(RecordBook, image.data());
   EXPECT_EQ(image, EmptyRecordFile());
 }
@@ -178,9 +177,9 @@ TEST_F(RecordFileTest, ABookThatCannotBeReadIsLeftAsItIs) {
     EXPECT_FALSE(LastFileFault.saving);
     EXPECT_EQ(LastFileFault.result, plat::FileResult::NotAFile);
     EXPECT_STREQ(LastFileFault.path, "dat/4.dat");
-    Bytes image(372);
+    Bytes image(kRecordFileSize);
     EncodeRecordBook(RecordBook, image.data());
-    EXPECT_EQ(image, Bytes(372, 0)) << "an empty book, not slot 0's";
+    EXPECT_EQ(image, Bytes(kRecordFileSize, 0)) << "an empty book, not slot 0's";
 
     LastFileFault = FileFault{};
     InsertRecord(RecordBook, 0, 700, 1, "12/05/26", 9);
@@ -251,7 +250,7 @@ std::vector<DamagedRecords> DamagedRecordFiles() {
   }
   {
     Bytes file = EmptyRecordFile();
-    const std::string unterminated(24, '9');
+    const std::string unterminated(kDateFieldSize, '9');
     PutRow(file, 0, 100, 0, unterminated);
     PutRow(file, 9, 900, 0, unterminated);  // the last field of the file
     std::vector<std::int32_t> records = {100, 0, 0, 0, 0, 0, 0, 0, 0, 900};
@@ -304,7 +303,7 @@ TEST_F(RecordFileTest, DamagedFilesLoadSafelyRankAndSaveWellFormed) {
     const Bytes saved = ReadBytes("dat/1.dat");
     ExpectWellFormedRecordFile(saved);
     if (rank < 10) {
-      EXPECT_EQ(GetInt32(saved, RowAt(rank)), c.run);
+      EXPECT_EQ(GetInt32(saved, RecordRowOffset(rank)), c.run);
     }
   }
 }
@@ -362,22 +361,22 @@ TEST(RecordRanking, RankAndInsertByTable) {
 TEST(RecordRanking, InsertionCopiesDateTextsNotWholeFields) {
   RecordFile book{};
   book.rows[0] = {100, 0, "01/01/26"};
-  std::memcpy(book.rows[1].date, "02/02/26\0TAILTAILTAILTAI", 24);
+  std::memcpy(book.rows[1].date, "02/02/26\0TAILTAILTAILTAI", kDateFieldSize);
   book.rows[1].record = 200;
-  std::memset(book.rows[2].date, 'Z', 24);  // a damaged date: no zero byte in its field
+  std::memset(book.rows[2].date, 'Z', kDateFieldSize);  // a damaged date: no zero byte in its field
   book.rows[2].record = 300;
 
   InsertRecord(book, 0, 50, 0, "03/03/26", 16);
   // Row 1 took row 0's text and its zero byte; the bytes behind stayed as they were.
-  EXPECT_EQ(0, std::memcmp(book.rows[1].date, "01/01/26\0TAILTAILTAILTAI", 24));
+  EXPECT_EQ(0, std::memcmp(book.rows[1].date, "01/01/26\0TAILTAILTAILTAI", kDateFieldSize));
   // Row 3 took the damaged date whole and never read past its field.
-  EXPECT_EQ(std::string(book.rows[3].date, 24), std::string(24, 'Z'));
+  EXPECT_EQ(std::string(book.rows[3].date, kDateFieldSize), std::string(kDateFieldSize, 'Z'));
 
   // A run's date without a zero byte in its 16 bytes is closed behind them.
   char runDate[16];
   std::memset(runDate, '7', sizeof runDate);
   InsertRecord(book, 0, 10, 0, runDate, 16);
-  EXPECT_EQ(std::string(FieldText(book.rows[0].date, 24)), std::string(16, '7'));
+  EXPECT_EQ(std::string(FieldText(book.rows[0].date, kDateFieldSize)), std::string(16, '7'));
 
   // A rank outside 0 to 9 changes nothing.
   const RecordFile before = book;

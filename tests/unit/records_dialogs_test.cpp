@@ -115,15 +115,15 @@ TEST_F(ResultDialogsTest, FinishRanksTheRunByTable) {
 }
 
 TEST_F(ResultDialogsTest, ADateWithoutAZeroByteIsShownToTheEndOfItsFieldAndSavedClosed) {
-  const std::string damaged(24, '9');
+  const std::string damaged(kDateFieldSize, '9');
   WriteBytes("dat/0.dat", BookFile({{100, 0, damaged}}));
   Finish(50, 400, 3);
   EXPECT_TRUE(InOrder(Seen(), TopTenLines(138, {{50, 3, "12/05/26"}, {100, 0, damaged}})));
 
   Bytes expected = BookFile({{50, 3, "12/05/26"}, {100, 0, damaged}});
   // Row 0 took the run's date text; the old bytes behind its zero byte stayed.
-  PutText(expected, RecordRowAt(0) + 8 + 9, std::string(15, '9'));
-  expected[RecordRowAt(1) + 8 + 23] = 0;  // the damaged date is written closed
+  PutText(expected, RecordRowOffset(0) + kEntryDateOffset + 9, std::string(15, '9'));
+  expected[RecordRowOffset(1) + kEntryDateOffset + kDateFieldSize - 1] = 0;  // the damaged date is written closed
   EXPECT_EQ(ReadBytes("dat/0.dat"), expected);
 }
 
