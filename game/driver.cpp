@@ -19,7 +19,6 @@
 namespace {
 
 constexpr int kMaxIndent = 31;
-constexpr unsigned kRepeatFlag = 0x4000;  // bit 30 of lParam: the key was already down
 
 // The history entry of the run just finished: RunResult, the run's key counts, the spelling mode,
 // the word table's fingerprint and the local time now.
@@ -129,7 +128,8 @@ void OnKeyDown(plat::Window window, int code, bool, int, unsigned keyFlags) {
       Flags.TitleRedraw = 1;
       return;
     default:
-      if ((keyFlags & kRepeatFlag) != 0) return;  // an automatic repeat of a held key
+      // An automatic repeat of a held key; keyFlags are lParam's high 16 bits.
+      if ((keyFlags & (plat::kKeyRepeatBit >> 16)) != 0) return;
       if (Flags.GameActive != 0) QueuePendingKey(code);
       return;
   }

@@ -29,5 +29,6 @@ void TryStartRun(plat::Window window);
 // removes the hook, shows the window and opens "Finish".
 void OnTimer(plat::Window window, unsigned timerId);
 
-// WM_KEYDOWN. `keyFlags` are the high 16 bits of lParam; 0x4000 marks an automatic repeat.
+// WM_KEYDOWN. `keyFlags` are the high 16 bits of lParam, where plat::kKeyRepeatBit marks an
+// automatic repeat.
 void OnKeyDown(plat::Window window, int code, bool down, int repeatCount, unsigned keyFlags);

@@ -11,12 +11,6 @@
 #include "players/roster.h"
 #include "resources/dialog_templates.h"
 
-namespace {
-
-int CommandId(std::uintptr_t wParam) { return static_cast<int>(wParam & 0xFFFF); }
-
-}  // namespace
-
 void FillPlayerList(plat::Window dialog) {
   plat::ComboClear(dialog, kPlayerCombo);
   for (int slot = 0; slot < kPlayerSlots; ++slot) {
@@ -55,7 +49,7 @@ std::intptr_t PlayerSelectDialogProc(plat::Window dialog, unsigned message, std:
     return 1;
   }
   if (message != plat::kWmCommand) return 0;
-  switch (CommandId(wParam)) {
+  switch (plat::CommandParamId(wParam)) {
     case plat::kIdOk: {
       const int chosen = plat::ComboSelection(dialog, kPlayerCombo);
       Roster.SelectedPlayer = chosen >= 0 && chosen < kPlayerSlots ? chosen : kNoPlayer;
@@ -88,7 +82,7 @@ std::intptr_t AddPlayerDialogProc(plat::Window dialog, unsigned message, std::ui
                                   std::intptr_t /*lParam*/) {
   if (message == plat::kWmInitDialog) return 1;
   if (message != plat::kWmCommand) return 0;
-  switch (CommandId(wParam)) {
+  switch (plat::CommandParamId(wParam)) {
     case plat::kIdOk: {
       // One byte more than a name holds, so that AddPlayer sees whether the 32-byte cut would
       // fall inside a two-byte character.

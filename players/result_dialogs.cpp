@@ -34,7 +34,7 @@ void LoadOrCreateRecordBook() {
 
 std::intptr_t EndOnButton(plat::Window dialog, unsigned message, std::uintptr_t wParam) {
   if (message == plat::kWmCommand) {
-    const int id = static_cast<int>(wParam & 0xFFFF);
+    const int id = plat::CommandParamId(wParam);
     if (id == plat::kIdOk || id == plat::kIdCancel) plat::EndDialog(dialog, id);
   }
   return 0;

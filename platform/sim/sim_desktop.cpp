@@ -213,8 +213,7 @@ std::string DialogName(const DialogState& dialog) { return std::to_string(dialog
 void SendCommand(plat::Window dialog, int id, int notification) {
   WindowRecord* record = FindLiveWindow(dialog);
   if (record == nullptr || record->dialog.procedure == nullptr) return;
-  const auto wParam = static_cast<std::uintptr_t>((static_cast<unsigned>(notification) << 16) |
-                                                  (static_cast<unsigned>(id) & 0xFFFF));
+  const std::uintptr_t wParam = plat::MakeCommandParam(id, notification);
   record->dialog.procedure(dialog, plat::kWmCommand, wParam, 0);
 }
 
@@ -567,7 +566,7 @@ void PressKey(int vk) {
   const auto slot = static_cast<std::size_t>(vk & 0xFF);
   const bool repeat = d.keyDown[slot];
   d.keyDown[slot] = true;
-  const std::intptr_t lParam = 1 | (repeat ? plat::kKeyRepeatBit : 0);
+  const std::intptr_t lParam = plat::MakeKeyParam(0, repeat);
   if (d.hooked) {
     // The hook takes every key press of the desktop; no application sees it.
     Post(d.hookWindow, plat::kWmKeyDown, static_cast<std::uintptr_t>(vk), lParam);

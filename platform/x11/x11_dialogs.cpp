@@ -26,8 +26,7 @@ struct ControlRef {
 void SendCommand(plat::Window dialog, int id, int notification) {
   WindowRecord* record = FindLive(dialog);
   if (record == nullptr || record->dialogProcedure == nullptr || record->ended) return;
-  const auto wParam = static_cast<std::uintptr_t>((static_cast<unsigned>(notification) << 16) |
-                                                  (static_cast<unsigned>(id) & 0xFFFF));
+  const std::uintptr_t wParam = plat::MakeCommandParam(id, notification);
   record->dialogProcedure(dialog, plat::kWmCommand, wParam, 0);
 }
 

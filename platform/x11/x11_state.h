@@ -155,5 +155,7 @@ bool WatchEndSignals();
 
 // The key code table: virtual key of an X keysym (0 for none).
 int VirtualKeyOf(unsigned long keysym);
+// The scan code of an X key code, which counts from 8 on the usual servers.
+constexpr unsigned ScanCodeOf(unsigned keycode) { return keycode > 8 ? keycode - 8 : 0; }
 
 }  // namespace x11

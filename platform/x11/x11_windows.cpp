@@ -155,7 +155,7 @@ gboolean OnKey(GtkWidget*, GdkEventKey* event, gpointer data) {
   const int vk = VirtualKeyOf(keyval != 0 ? keyval : event->keyval);
   if (vk == 0) return TRUE;
   Post(static_cast<plat::Window>(data), plat::kWmKeyDown, static_cast<std::uintptr_t>(vk),
-       1 | (static_cast<std::intptr_t>(code > 8 ? code - 8 : 0) << 16) | (repeat ? plat::kKeyRepeatBit : 0));
+       plat::MakeKeyParam(ScanCodeOf(code), repeat));
   return TRUE;
 }
 
