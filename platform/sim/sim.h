@@ -29,6 +29,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/cp932.h"  // Utf8ToCp932, with which tests write Japanese texts readably
 
 namespace sim {
 
@@ -260,11 +261,9 @@ void SetFailureHandler(std::function<void(const std::string& failure)> handler);
 // ---------------------------------------------------------------------------------------------
 // Texts
 
-// Code page 932 as UTF-8 for reading: line feeds as \n, tabs as \t, quotes and backslashes
-// escaped, and bytes that do not convert as \xNN.
+// Code page 932 as UTF-8 for reading, as transcripts show texts in double quotes: line feeds as
+// \n, tabs as \t, quotes and backslashes escaped, and bytes that do not convert as \xNN
+// (Cp932ForDisplay).
 std::string ShowCp932(std::string_view cp932);
-// UTF-8 to code page 932, for tests that write Japanese titles readably. Characters without a
-// code-page-932 form become '?'.
-std::string ToCp932(std::string_view utf8);
 
 }  // namespace sim

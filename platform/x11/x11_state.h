@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/posix/cp932.h"
 #include "platform/queue/message_queue.h"
 
 namespace x11 {
@@ -131,10 +132,6 @@ int DesktopScale();
 void PumpDesktop();
 void WaitForDesktop(std::optional<std::uint64_t> deadlineMs);
 void WatchOwnDescriptor(int fd, bool lazy, gboolean (*handler)(gint fd, GIOCondition condition, gpointer data));
-
-// Texts: code page 932 <-> UTF-8, '?' for what has no form on the other side.
-std::string Cp932ToUtf8(std::string_view cp932);
-std::string Utf8ToCp932(std::string_view utf8);
 
 // Fonts: the Pango family standing for a face name, and the dialog font's base units.
 std::string FamilyFor(std::string_view faceUtf8, bool proportional);

@@ -1,81 +1,12 @@
-// Texts at the X11 edge: code page 932 <-> UTF-8 through iconv, fonts, and key codes.
-#include <iconv.h>
-
-#include <cerrno>
+// Texts at the X11 edge: fonts and key codes.
 #include <cmath>
 #include <set>
 
 #include "platform/x11/x11_state.h"
-#include "support/shift_jis.h"
 
 #include <X11/keysym.h>
 
 namespace x11 {
-
-namespace {
-
-
-// Converts with one iconv descriptor, putting '?' for every input it cannot take and skipping
-// `badLength(input)` bytes of it.
-std::string Convert(const char* to, const char* from, std::string_view text,
-                    std::size_t (*badLength)(std::string_view rest)) {
-  // One descriptor per direction for the whole program, closed at its end.
-  struct Descriptors {
-    std::map<std::pair<std::string, std::string>, iconv_t> open;
-    ~Descriptors() {
-      for (auto& [key, cd] : open) {
-        if (cd != iconv_t{} && cd != reinterpret_cast<iconv_t>(-1)) iconv_close(cd);
-      }
-    }
-  };
-  static Descriptors descriptors;
-  iconv_t& cd = descriptors.open[{to, from}];
-  if (cd == iconv_t{} || cd == reinterpret_cast<iconv_t>(-1)) cd = iconv_open(to, from);
-  std::string out;
-  if (cd == reinterpret_cast<iconv_t>(-1)) {
-    for (const char c : text) out += static_cast<unsigned char>(c) < 0x80 ? c : '?';
-    return out;
-  }
-  iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  char* in = const_cast<char*>(text.data());
-  std::size_t inLeft = text.size();
-  char buffer[256];
-  while (inLeft > 0) {
-    char* outPtr = buffer;
-    std::size_t outLeft = sizeof buffer;
-    const std::size_t done = iconv(cd, &in, &inLeft, &outPtr, &outLeft);
-    out.append(buffer, static_cast<std::size_t>(outPtr - buffer));
-    if (done != static_cast<std::size_t>(-1)) continue;
-    if (errno == E2BIG) continue;
-    // EILSEQ or EINVAL: a character without a form on the other side, or one cut short.
-    const std::size_t skip = std::min(inLeft, std::max<std::size_t>(badLength(std::string_view(in, inLeft)), 1));
-    in += skip;
-    inLeft -= skip;
-    out += '?';
-    iconv(cd, nullptr, nullptr, nullptr, nullptr);
-  }
-  return out;
-}
-
-std::size_t Utf8CharLength(std::string_view rest) {
-  const auto lead = static_cast<unsigned char>(rest[0]);
-  std::size_t length = lead < 0x80 ? 1 : lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC0 ? 2 : 1;
-  // Only as far as the continuation bytes go: a broken sequence costs one '?' per byte.
-  for (std::size_t i = 1; i < length; ++i) {
-    if (i >= rest.size() || (static_cast<unsigned char>(rest[i]) & 0xC0) != 0x80) return i;
-  }
-  return length;
-}
-
-std::size_t Cp932CharLength(std::string_view rest) {
-  return IsShiftJisLeadByte(static_cast<unsigned char>(rest[0])) && rest.size() > 1 ? 2 : 1;
-}
-
-}  // namespace
-
-std::string Cp932ToUtf8(std::string_view cp932) { return Convert("UTF-8", "CP932", cp932, Cp932CharLength); }
-
-std::string Utf8ToCp932(std::string_view utf8) { return Convert("CP932", "UTF-8", utf8, Utf8CharLength); }
 
 // ---------------------------------------------------------------------------------------------
 // Fonts

@@ -144,7 +144,7 @@ TEST_F(AppMenu, DrawsThePictureTheNameAndTheTextsWithTheirShadowsInTheMenuFont) 
 }
 
 TEST_F(AppMenu, TheFontFaceIsMsGothicInCodePage932) {
-  EXPECT_EQ(std::string(kMenuFontFace), sim::ToCp932("ＭＳ ゴシック"));
+  EXPECT_EQ(std::string(kMenuFontFace), Utf8ToCp932("ＭＳ ゴシック"));
   EXPECT_EQ(std::string(kMenuFontFace).size(), 13u);
 }
 

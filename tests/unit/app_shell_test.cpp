@@ -30,7 +30,7 @@ TEST_F(AppShell, StartsWithoutFoldersSilentlyAndReportsTheMissingWordsOnTheFirst
   EXPECT_EQ(code, 0);
   ASSERT_EQ(sim::Boxes().size(), 1u);
   EXPECT_EQ(sim::Boxes()[0].caption, "Error");
-  EXPECT_EQ(sim::Boxes()[0].text, sim::ToCp932("wordフォルダ内にタイプデータファイルがありません"));
+  EXPECT_EQ(sim::Boxes()[0].text, Utf8ToCp932("wordフォルダ内にタイプデータファイルがありません"));
   EXPECT_EQ(ReadBytes("dat/apname.dat"), EmptyRosterFile()) << "the folder dat is made for the new roster";
 }
 
@@ -60,7 +60,7 @@ TEST_F(AppShell, StartUpSaysWhenTheRosterCannotBeReadOrCreated) {
     EXPECT_EQ(RunProgram({[] { Tap(plat::kVkEscape); }}), 0);
     ASSERT_EQ(sim::Boxes().size(), 1u);
     EXPECT_EQ(sim::Boxes()[0].caption, "Error");
-    EXPECT_EQ(sim::Boxes()[0].text, sim::ToCp932(c.message));
+    EXPECT_EQ(sim::Boxes()[0].text, Utf8ToCp932(c.message));
     EXPECT_FALSE(std::filesystem::is_regular_file("dat/apname.dat")) << "nothing was stored";
   }
 }

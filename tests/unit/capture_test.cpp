@@ -23,7 +23,7 @@ class CaptureTest : public RunTest {
     sim::ClearTranscript();
   }
   static std::string Confirmation(const char* title, const char* role) {
-    return sim::ToCp932(std::string("[ ") + title + " ]\n\nこのウィンドウを " + role + " に設定します");
+    return Utf8ToCp932(std::string("[ ") + title + " ]\n\nこのウィンドウを " + role + " に設定します");
   }
   plat::Window main = nullptr;
   plat::Window abc = nullptr;
@@ -31,13 +31,13 @@ class CaptureTest : public RunTest {
 };
 
 TEST_F(CaptureTest, MessageTextsAreTheExactCodePage932Bytes) {
-  EXPECT_EQ(std::string(kCaptureNoWindowText), sim::ToCp932("ハンドルの取得に失敗しました"));
+  EXPECT_EQ(std::string(kCaptureNoWindowText), Utf8ToCp932("ハンドルの取得に失敗しました"));
   EXPECT_EQ(std::string(kCaptureNoTitleText),
-            sim::ToCp932("タイトルバーのテキストが取得できませんでした\n"
+            Utf8ToCp932("タイトルバーのテキストが取得できませんでした\n"
                          "指定したウィンドウにタイトルバーがない場合は取得できません\n"
                          "タイトルバーの上でマウスボタンを離してください"));
-  EXPECT_EQ(std::string(kCaptureConfirmTop), sim::ToCp932("[ %s ]\n\nこのウィンドウを TopWindow に設定します"));
-  EXPECT_EQ(std::string(kCaptureConfirmBottom), sim::ToCp932("[ %s ]\n\nこのウィンドウを BottomWindow に設定します"));
+  EXPECT_EQ(std::string(kCaptureConfirmTop), Utf8ToCp932("[ %s ]\n\nこのウィンドウを TopWindow に設定します"));
+  EXPECT_EQ(std::string(kCaptureConfirmBottom), Utf8ToCp932("[ %s ]\n\nこのウィンドウを BottomWindow に設定します"));
   EXPECT_EQ(std::strlen(kCaptureNoWindowText), 28u);
   EXPECT_EQ(std::string(kConfirmCaption), "\x8A\x6D\x94\x46");
 }

@@ -32,9 +32,9 @@ class DesktopNoticeTest : public AppTest {
 };
 
 TEST_F(DesktopNoticeTest, TheTextSaysWhatXwaylandLimitsInCodePage932) {
-  EXPECT_EQ(std::string(kNoticeCaption), sim::ToCp932("お知らせ"));
+  EXPECT_EQ(std::string(kNoticeCaption), Utf8ToCp932("お知らせ"));
   EXPECT_EQ(std::string(kTextXwaylandNotice),
-            sim::ToCp932("このデスクトップは Wayland です。brimet は Xwayland を通して動いています。\n\n"
+            Utf8ToCp932("このデスクトップは Wayland です。brimet は Xwayland を通して動いています。\n\n"
                          "・TopWindow・BottomWindow にできるのは、X11 のプログラム（xterm など\n"
                          "　Xwayland で動くもの）のウィンドウだけです。\n"
                          "・Wayland のウィンドウにフォーカスがあるときに打ったキーは、ゲームに\n"

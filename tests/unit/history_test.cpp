@@ -156,7 +156,7 @@ class KeyCountTest : public testing::Test {
     top = sim::AddWindow("Top", {0, 0, 400, 100});
     bottom = sim::AddWindow("Bottom", {0, 200, 400, 300});
     ResetProgramState();
-    words.Add("words.txt", sim::ToCp932("写真") + "\nSHASHINN\n");
+    words.Add("words.txt", Utf8ToCp932("写真") + "\nSHASHINN\n");
     LoadFresh(words);
     Capture.topWindow = top;
     Capture.bottomWindow = bottom;

@@ -38,7 +38,7 @@ class PhaseTest : public testing::Test {
   }
   std::pair<std::string, std::string> Titles() const { return {sim::TitleOf(top), sim::TitleOf(bottom)}; }
 
-  const std::string kNihonDisplay = sim::ToCp932("日本");
+  const std::string kNihonDisplay = Utf8ToCp932("日本");
   TestWordFolder words;  // the one word 日本, typed NIHON
   plat::Window top = nullptr;
   plat::Window bottom = nullptr;

@@ -156,12 +156,12 @@ struct AddCase {
 };
 
 TEST_F(PlayerDialogsTest, AddPlayerDialogByTable) {
-  const std::string kana = sim::ToCp932("あ");
+  const std::string kana = Utf8ToCp932("あ");
   const AddCase cases[] = {
       {"a name", "Bob", nullptr, 1, "Bob"},
       {"an empty name closes without adding", "", nullptr, 1, ""},
       {"a leading blank is refused and the dialog stays", " Bob", "空白系文字で始まるPlayerNameは作成できません", 2, ""},
-      {"a leading double-byte blank is a letter", sim::ToCp932("　Bob"), nullptr, 1, sim::ToCp932("　Bob")},
+      {"a leading double-byte blank is a letter", Utf8ToCp932("　Bob"), nullptr, 1, Utf8ToCp932("　Bob")},
       {"a long name is cut to 32 bytes", std::string(40, 'L'), nullptr, 1, std::string(32, 'L')},
       {"the cut falls before a split character", std::string(31, 'L') + kana + "LL", nullptr, 1, std::string(31, 'L')},
       {"a whole character at the end stays", std::string(30, 'L') + kana + "LL", nullptr, 1, std::string(30, 'L') + kana},
@@ -179,7 +179,7 @@ TEST_F(PlayerDialogsTest, AddPlayerDialogByTable) {
     EXPECT_EQ(plat::RunDialog(sim::ModuleInstance(), kDialogAddPlayer, main, AddPlayerDialogProc, 0), c.result);
     ASSERT_EQ(sim::Boxes().size(), boxes + (c.box != nullptr ? 1 : 0));
     if (c.box != nullptr) {
-      EXPECT_EQ(sim::Boxes().back().text, sim::ToCp932(c.box));
+      EXPECT_EQ(sim::Boxes().back().text, Utf8ToCp932(c.box));
       EXPECT_EQ(sim::Boxes().back().caption, "Error");
       EXPECT_EQ(sim::NameOf(sim::Boxes().back().owner), "dialog 137");
     }
@@ -210,7 +210,7 @@ TEST_F(PlayerDialogsTest, TheEleventhPlayerIsRefusedAndABlankNameRetriedWithADou
                                           sim::Press(kAddButton), sim::Press(kRefreshButton), sim::Escape()});
   sim::AnswerBox(plat::kIdYes);
   sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(kNameEdit, " Zed"), sim::Press(plat::kIdOk),
-                                       sim::SetText(kNameEdit, sim::ToCp932("　Zed")), sim::Press(plat::kIdOk)});
+                                       sim::SetText(kNameEdit, Utf8ToCp932("　Zed")), sim::Press(plat::kIdOk)});
   sim::AnswerBox(plat::kIdOk);
   EXPECT_EQ(OpenPlayerSelect(), 2);
   EXPECT_TRUE(InOrder(Seen(), {kDeleteQuestion + "Yes (owner dialog 136)", "user set 137 1003 \" Zed\"",
@@ -220,7 +220,7 @@ TEST_F(PlayerDialogsTest, TheEleventhPlayerIsRefusedAndABlankNameRetriedWithADou
   // Added and deleted players stay so after Escape.
   Roster = RosterFile{};
   ASSERT_EQ(LoadRoster(), kStatusFileOk);
-  EXPECT_EQ(PlayerName(6), sim::ToCp932("　Zed"));
+  EXPECT_EQ(PlayerName(6), Utf8ToCp932("　Zed"));
   EXPECT_EQ(Roster.SelectedPlayer, 6);
 }
 

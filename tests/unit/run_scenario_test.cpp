@@ -49,7 +49,7 @@ class RunScenario : public RunTest {};
 
 TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
   plat::Window main = OpenWithWordsAndPlayer();  // the one word 日本, typed NIHON
-  const std::string memoTitle = sim::ToCp932("メモ帳 - memo.txt");
+  const std::string memoTitle = Utf8ToCp932("メモ帳 - memo.txt");
   plat::Window memo = sim::AddWindow(memoTitle, {400, 0, 900, 300});
   plat::Window xterm = sim::AddWindow("xterm", {400, 400, 900, 700});
   plat::Window untitled = sim::AddWindow("", {1000, 0, 1200, 200});
@@ -69,8 +69,8 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
                 "box \"確認\" \"[ メモ帳 - memo.txt ]\\n\\nこのウィンドウを TopWindow に設定します\" -> OK",
                 "box \"確認\" \"[ xterm ]\\n\\nこのウィンドウを BottomWindow に設定します\" -> OK"}));
   ASSERT_EQ(sim::Boxes().size(), 4u);
-  EXPECT_EQ(sim::Boxes()[2].text, sim::ToCp932("[ メモ帳 - memo.txt ]\n\nこのウィンドウを TopWindow に設定します"));
-  EXPECT_EQ(sim::Boxes()[3].text, sim::ToCp932("[ xterm ]\n\nこのウィンドウを BottomWindow に設定します"));
+  EXPECT_EQ(sim::Boxes()[2].text, Utf8ToCp932("[ メモ帳 - memo.txt ]\n\nこのウィンドウを TopWindow に設定します"));
+  EXPECT_EQ(sim::Boxes()[3].text, Utf8ToCp932("[ xterm ]\n\nこのウィンドウを BottomWindow に設定します"));
   EXPECT_EQ(sim::Boxes()[2].caption, "\x8A\x6D\x94\x46");
   ASSERT_EQ(Capture.topWindow, memo);
   ASSERT_EQ(Capture.bottomWindow, xterm);

@@ -269,7 +269,7 @@ TEST_F(DesktopTest, PointerInputGoesToTheClientAreaOrToTheWindowHoldingTheCaptur
 }
 
 TEST_F(DesktopTest, TitlesOfOtherWindows) {
-  const std::string japanese = sim::ToCp932("日本語のタイトル");  // 16 bytes
+  const std::string japanese = Utf8ToCp932("日本語のタイトル");  // 16 bytes
   plat::Window a = sim::AddWindow(japanese, {0, 0, 100, 100});
   plat::Window b = sim::AddWindow("", {50, 50, 150, 150});
   char buffer[64];
@@ -307,7 +307,7 @@ TEST_F(DesktopTest, TranscriptsShowCodePage932AsUtf8) {
       {"\x85\x40", "\\x85@"},            // a two-byte code with no character
   };
   for (const Case& c : cases) EXPECT_EQ(sim::ShowCp932(c.bytes), c.shown);
-  EXPECT_EQ(sim::ToCp932("確認"), "\x8A\x6D\x94\x46");
+  EXPECT_EQ(Utf8ToCp932("確認"), "\x8A\x6D\x94\x46");
 }
 
 TEST_F(DesktopTest, PaintingIsRecordedCallByCall) {

@@ -57,7 +57,7 @@ TEST_F(ReportErrorTest, EachStatusShowsItsTextOrNothing) {
     }
     ASSERT_EQ(sim::Boxes().size(), before + 1);
     const sim::BoxRecord& box = sim::Boxes().back();
-    EXPECT_EQ(box.text, sim::ToCp932(c.utf8));
+    EXPECT_EQ(box.text, Utf8ToCp932(c.utf8));
     EXPECT_EQ(box.caption, "Error");
     EXPECT_EQ(box.style, unsigned{plat::kBoxOk});
     EXPECT_EQ(box.owner, main);
@@ -97,22 +97,22 @@ TEST_F(ReportErrorTest, FileFaultsNameTheFileAndTheReason) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
     LastFileFault = FileFault{true, c.saving, c.noFolder, c.result, "dat/3.dat"};
-    EXPECT_EQ(FileFaultMessage(LastFileFault), sim::ToCp932(c.utf8));
+    EXPECT_EQ(FileFaultMessage(LastFileFault), Utf8ToCp932(c.utf8));
     const std::size_t before = sim::Boxes().size();
     sim::AnswerBox(plat::kIdOk);
     ReportFileFault(main);
     ReportFileFault(main);  // shown once
     ASSERT_EQ(sim::Boxes().size(), before + 1);
-    EXPECT_EQ(sim::Boxes().back().text, sim::ToCp932(c.utf8));
+    EXPECT_EQ(sim::Boxes().back().text, Utf8ToCp932(c.utf8));
     EXPECT_EQ(sim::Boxes().back().caption, "Error");
     EXPECT_EQ(sim::Boxes().back().owner, main);
   }
 }
 
 TEST(StatusTexts, ConfirmationTextsAreTheirCodePage932Bytes) {
-  EXPECT_EQ(std::string(kConfirmCaption), sim::ToCp932("確認"));
+  EXPECT_EQ(std::string(kConfirmCaption), Utf8ToCp932("確認"));
   EXPECT_EQ(std::string(kConfirmCaption), "\x8Am\x94" "F");
-  EXPECT_EQ(std::string(kTextConfirmDeletePlayer), sim::ToCp932("選択されているプレイヤーを削除してよいですか？"));
+  EXPECT_EQ(std::string(kTextConfirmDeletePlayer), Utf8ToCp932("選択されているプレイヤーを削除してよいですか？"));
   EXPECT_EQ(std::string(kErrorCaption), "Error");
 }
 

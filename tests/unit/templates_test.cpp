@@ -218,10 +218,10 @@ TEST(DialogTemplates, TextsAreTheCodePage932FormsOfTheirWords) {
   for (const auto& expected : dialogs) {
     SCOPED_TRACE(expected.id);
     const DialogTemplate& dialog = *FindDialogTemplate(expected.id);
-    EXPECT_EQ(std::string(dialog.fontFace), sim::ToCp932("ＭＳ Ｐゴシック"));
+    EXPECT_EQ(std::string(dialog.fontFace), Utf8ToCp932("ＭＳ Ｐゴシック"));
     ASSERT_EQ(static_cast<std::size_t>(dialog.controlCount), expected.texts.size());
     for (int i = 0; i < dialog.controlCount; ++i)
-      EXPECT_EQ(std::string(dialog.controls[i].text), sim::ToCp932(expected.texts[static_cast<std::size_t>(i)])) << i;
+      EXPECT_EQ(std::string(dialog.controls[i].text), Utf8ToCp932(expected.texts[static_cast<std::size_t>(i)])) << i;
   }
 }
 

@@ -32,7 +32,7 @@ TEST(TitleJournalBytes, WhatIsWrittenReadsBackAlike) {
       {Entry(0, 1, "editor")},
       {Entry(1, 0x1C00007, "")},
       {Entry(0, 0xFFFFFFFFFFFFFFFFull, std::string(63, 'x'), "X11T image"),
-       Entry(1, 2, sim::ToCp932("メモ帳 - memo.txt"), std::string("\0\xFF", 2))},
+       Entry(1, 2, Utf8ToCp932("メモ帳 - memo.txt"), std::string("\0\xFF", 2))},
   };
   for (const std::vector<JournalEntry>& entries : cases) {
     const std::string bytes = EncodeTitleJournal(entries);
@@ -102,7 +102,7 @@ TEST(RunTitles, TheGamesTitlesAndNoOthers) {
       {blanks31, true},
       {"       3", true},
       {std::string(37, ' ') + "1", true},
-      {sim::ToCp932(" Time:     0   日本"), true},
+      {Utf8ToCp932(" Time:     0   日本"), true},
       {" Time:1234567   x", true},
       {" Time:     0   ", true},
       {" Hit:    0   NIHON", true},
@@ -121,7 +121,7 @@ TEST(RunTitles, TheGamesTitlesAndNoOthers) {
       {" Hit:     0   x", false},
       {" push any key!", false},
       {"xterm", false},
-      {sim::ToCp932("メモ帳 - memo.txt"), false},
+      {Utf8ToCp932("メモ帳 - memo.txt"), false},
       {" Time:     0   " + std::string(112, 'x'), true},
       {" Time:     0   " + std::string(113, 'x'), false},
   };

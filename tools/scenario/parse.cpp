@@ -49,7 +49,7 @@ bool Split(std::string_view line, Words& words, std::string& error) {
       std::string bytes;
       std::string pending;  // UTF-8 not yet converted
       auto flush = [&] {
-        bytes += sim::ToCp932(pending);
+        bytes += Utf8ToCp932(pending);
         pending.clear();
       };
       ++i;
@@ -242,7 +242,7 @@ bool ControlRef(LineParser& p, const Words& words, int templateId, int& id) {
     ++p.at;
     return true;
   }
-  const std::string text = words.quoted[p.at] ? words[p.at] : sim::ToCp932(words[p.at]);
+  const std::string text = words.quoted[p.at] ? words[p.at] : Utf8ToCp932(words[p.at]);
   const DialogTemplate* layout = FindDialogTemplate(templateId);
   if (layout != nullptr) {
     for (int i = 0; i < layout->controlCount; ++i) {
@@ -502,7 +502,7 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
                 return fail(index, hexError);
               }
             } else {
-              file.bytes += sim::ToCp932(bodyLine) + "\n";
+              file.bytes += Utf8ToCp932(bodyLine) + "\n";
             }
           }
           index = last;

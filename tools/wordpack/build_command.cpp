@@ -1,12 +1,11 @@
 // `wordpack build`: a word file in the game's format from a UTF-8 list of words and readings.
 #include "build_command.h"
 
-#include <iconv.h>
-
 #include <cstdio>
 #include <optional>
 
 #include "platform/platform.h"
+#include "platform/posix/cp932.h"
 #include "romaji.h"
 #include "tools/common/tool_files.h"
 
@@ -53,43 +52,9 @@ std::string ShownList(const std::vector<std::string>& characters) {
   return out;
 }
 
-// Code page 932 through iconv, one character at a time so that the ones without a form can be
-// named.
-class Cp932Encoder {
- public:
-  Cp932Encoder() : cd_(iconv_open("CP932", "UTF-8")) {}
-  ~Cp932Encoder() {
-    if (ready()) iconv_close(cd_);
-  }
-  Cp932Encoder(const Cp932Encoder&) = delete;
-  Cp932Encoder& operator=(const Cp932Encoder&) = delete;
-
-  bool ready() const { return cd_ != reinterpret_cast<iconv_t>(-1); }
-
-  // Appends the code page 932 form of one UTF-8 character; false when it has none.
-  bool Append(const std::string& character, std::string& out) {
-    iconv(cd_, nullptr, nullptr, nullptr, nullptr);
-    char in[8];
-    char converted[16];
-    character.copy(in, sizeof in);
-    char* from = in;
-    std::size_t fromLeft = character.size();
-    char* to = converted;
-    std::size_t toLeft = sizeof converted;
-    if (iconv(cd_, &from, &fromLeft, &to, &toLeft) == static_cast<std::size_t>(-1) || fromLeft != 0)
-      return false;
-    out.append(converted, to);
-    return true;
-  }
-
- private:
-  iconv_t cd_;
-};
-
 // The reasons one source line cannot become a word; empty when it can, with the two lines in
 // `display` and `keys`.
-std::vector<std::string> ConvertLine(std::string_view line, Cp932Encoder& encoder,
-                                     std::string& display, std::string& keys) {
+std::vector<std::string> ConvertLine(std::string_view line, std::string& display, std::string& keys) {
   std::vector<std::string> reasons;
   const std::size_t tab = line.find('\t');
   if (tab == std::string_view::npos) return {"no tab between the display and the reading"};
@@ -105,7 +70,7 @@ std::vector<std::string> ConvertLine(std::string_view line, Cp932Encoder& encode
     for (const std::string& c : *characters) {
       if (IsControl(c))
         controls.push_back(c);
-      else if (!encoder.Append(c, display))
+      else if (!AppendUtf8CharAsCp932(c, display))
         unmapped.push_back(c);
     }
     if (!controls.empty()) reasons.push_back("control characters in the display: " + ShownList(controls));
@@ -143,7 +108,6 @@ std::string Join(const std::vector<std::string>& parts) {
 
 BuiltWordFile BuildWordFile(std::string_view source) {
   BuiltWordFile built;
-  Cp932Encoder encoder;
   if (source.substr(0, 3) == "\xEF\xBB\xBF") source.remove_prefix(3);
   int number = 0;
   while (!source.empty()) {
@@ -154,12 +118,12 @@ BuiltWordFile BuildWordFile(std::string_view source) {
     if (!line.empty() && line.back() == '\r') line.remove_suffix(1);
     if (line.empty() || line.front() == '#') continue;
 
-    if (!encoder.ready()) {
+    if (!HaveCp932Converter()) {
       built.problems.push_back({number, "no code page 932 converter (iconv \"CP932\")"});
       continue;
     }
     std::string display, keys;
-    const std::vector<std::string> reasons = ConvertLine(line, encoder, display, keys);
+    const std::vector<std::string> reasons = ConvertLine(line, display, keys);
     if (!reasons.empty()) {
       built.problems.push_back({number, Join(reasons)});
       continue;

@@ -9,6 +9,7 @@
 
 #include "commands.h"
 #include "platform/platform.h"
+#include "platform/posix/cp932.h"
 #include "text_output.h"
 #include "tools/common/tool_files.h"
 #include "words/word_library.h"

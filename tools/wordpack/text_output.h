@@ -7,12 +7,8 @@
 // Two lower-case hex digits per byte.
 std::string Hex(std::string_view bytes);
 
-// Code page 932 text as UTF-8 for a terminal; control bytes and bytes that are not valid code
-// page 932 are shown as escapes (\n, \r, \t, \xNN).
-std::string Cp932ForDisplay(std::string_view bytes);
-
 // A file name as UTF-8: as it is when it already is valid UTF-8 (as Linux names usually are),
-// otherwise read as code page 932.
+// otherwise read as code page 932 (Cp932ForDisplay, platform/posix/cp932.h).
 std::string NameForDisplay(std::string_view name);
 
 // Prints the usage line of one subcommand to stderr and returns exit status 2.
