@@ -19,13 +19,18 @@ namespace fs = std::filesystem;
 constexpr int kFiles = 127;
 constexpr int kLinesPerFile = (kMaxWordLines + kFiles - 1) / kFiles;  // the last file reaches the cap
 
-// The largest library, written once into a temporary folder that is removed at exit.
+// The largest library, written once as the folder "word" of a temporary working folder, where
+// both sides read it as the game does at start-up ("word/NAME"); removed at exit.
 struct LargestLibrary {
-  fs::path folder;
+  fs::path before;  // the working folder of the benchmark
+  fs::path home;    // the temporary one, holding "word"
+  fs::path folder = "word";
 
   LargestLibrary() {
-    folder = fs::temp_directory_path() / ("brimet-bench-words-" + std::to_string(::getpid()));
-    fs::create_directories(folder);
+    before = fs::current_path();
+    home = fs::temp_directory_path() / ("brimet-bench-words-" + std::to_string(::getpid()));
+    fs::create_directories(home / folder);
+    fs::current_path(home);
     for (int f = 0; f < kFiles; ++f) {
       char name[16];
       std::snprintf(name, sizeof name, "w%03d.txt", f);
@@ -48,7 +53,8 @@ struct LargestLibrary {
   }
   ~LargestLibrary() {
     std::error_code ignored;
-    fs::remove_all(folder, ignored);
+    fs::current_path(before, ignored);
+    fs::remove_all(home, ignored);
   }
 };
 

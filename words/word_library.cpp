@@ -30,7 +30,7 @@ struct TextModeReader {
   static constexpr std::size_t kBufferSize = 1 << 20;
   // The bytes that text mode or the loader treat specially.
   static constexpr unsigned char kSpecial[] = {'\n', '\r', 0x1A, 0xFF};
-  static constexpr int kLineFeed = 0, kEndMark = 2;
+  static constexpr int kLineFeed = 0, kCarriageReturn = 1, kEndMark = 2, kByteFF = 3;
 
   std::FILE* file;
   std::size_t position;
@@ -102,6 +102,27 @@ struct TextModeReader {
     std::memcpy(out, buffer + position, taken);
     position = stop;
     return taken;
+  }
+
+  // A usual line whole, at the start of a table line: when the piece at hand holds 1 to
+  // `limit` bytes and then a line feed (or CR LF), none of them LF, CR, 0x1A or 0xFF, copies
+  // them to `out`, goes past the line feed and returns how many; otherwise 0, and nothing is
+  // taken.
+  std::size_t TakeLine(char* out, std::size_t limit) {
+    if (finished) return 0;
+    const std::size_t lineFeed = NextOf(kLineFeed);
+    if (lineFeed == end) return 0;
+    std::size_t last = lineFeed;  // past the line's bytes
+    if (NextOf(kCarriageReturn) < lineFeed) {
+      if (next[kCarriageReturn] != lineFeed - 1) return 0;
+      last = lineFeed - 1;
+    }
+    if (NextOf(kEndMark) < lineFeed || NextOf(kByteFF) < lineFeed) return 0;
+    const std::size_t length = last - position;
+    if (length == 0 || length > limit) return 0;
+    std::memcpy(out, buffer + position, length);
+    position = lineFeed + 1;
+    return length;
   }
 
   // Drops bytes up to and including the next line feed; true when one was found, false at the
@@ -233,6 +254,17 @@ int LoadWordFile(const char* folder, const char* name) {
   WordFileEnd end = WordFileEnd::TableFull;
   while (line < kMaxWordLines) {
     char* text = Words.WordTable[line];
+    if (column == 0) {
+      // The usual line, at once; the rules below give it the same bytes and the same note.
+      const std::size_t length = Reader.TakeLine(text, kMaxWordLineBytes);
+      if (length > 0) {
+        text[length] = '\0';
+        NoteLine(line, sourceLine, sourceLine, false, false);
+        ++sourceLine;
+        ++line;
+        continue;
+      }
+    }
     // Ordinary bytes below column 50 are stored as they come, a run at a time.
     const std::size_t taken = Reader.TakePlain(text + column, static_cast<std::size_t>(kMaxWordLineBytes - column));
     if (taken > 0) {
