@@ -12,11 +12,13 @@
 #   peak memory       VmHWM of brimet at its menu, as the first GTK program on a fresh X server
 #                     and not first, against bench-gtk-label (one window, a Japanese label).
 #   start             loading the largest word library (127 files, 9999 lines) against listing
-#                     and reading the same files (brimet_bench, repetitions interleaved at random).
+#                     and reading the same files (brimet_bench: CPU time, repetitions interleaved
+#                     at random).
 #
 # Not a test, and not part of scripts/test.sh: it takes several minutes.
 # Usage: bench/ratios.sh [ROUNDS]   (7 rounds by default; BRIMET_BUILD: another build folder;
-#        BRIMET_RATIOS="runs memory start": the parts to measure)
+#        BRIMET_RATIOS="runs memory start": the parts to measure; BRIMET_RATIOS_KEEP=1 keeps the
+#        folder of the measurements and names it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
@@ -44,7 +46,7 @@ stop_baselines() {
   done
   BASELINE_PIDS=()
 }
-trap 'stop_baselines; stop_desktop; [ -n "${BRIMET_RATIOS_KEEP:-}" ] || rm -rf "$OUT"' EXIT
+trap 'stop_baselines; stop_desktop; if [ -n "${BRIMET_RATIOS_KEEP:-}" ]; then log "measurements kept in $OUT"; else rm -rf "$OUT"; fi' EXIT
 trap 'exit 1' INT TERM
 words=$BUILD/word
 compgen -G "$words/*" >/dev/null || words=words/default
@@ -248,7 +250,7 @@ row "CPU of a run / GTK 3 ms timeout" ratio.cpu_gtk "<= 1.2"
 row "CPU of a run / bare 3 ms timerfd loop" ratio.cpu_timerfd ""
 row "key to title, median / 3 ms tick client" ratio.latency "<= 1.1"
 row "peak memory, first GTK program / not first" ratio.memory_first "0.91-1.10"
-row "peak memory / GTK label window" ratio.memory_label "<= 1.5"
+row "peak memory (the larger) / GTK label window" ratio.memory_label "<= 1.5"
 printf '%-44s %7s  %5s-%-5s %3s   %s\n' "loading the largest library / list and read" "$load_median" "$load_min" \
   "$load_max" "$load_count" "<= 1.5"
 echo
