@@ -7,6 +7,7 @@
 #include <string>
 
 #include "odd_entries.h"
+#include "scratch_folder.h"
 #include "run_program.h"
 
 namespace {
@@ -14,20 +15,9 @@ namespace {
 namespace fs = std::filesystem;
 
 // A scratch folder for the inputs of one test.
-class ScenarioCliTest : public testing::Test {
+class ScenarioCliTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("brimet_scenario_cli_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-  void Write(const char* name, const std::string& text) const { std::ofstream(Path(name), std::ios::binary) << text; }
-
-  fs::path dir_;
+  ScenarioCliTest() : ScratchFolderTest("brimet_scenario_cli_") {}
 };
 
 TEST_F(ScenarioCliTest, RefusesInputsThatAreNotRegularFilesOrTooLarge) {

@@ -1,20 +1,14 @@
 // A player's history: its lines written and read back, a line cut off by a crash, damaged lines,
-// and the counts per key that a run gives it (with keys typed in other spellings).
+// and the weakest keys chosen from its counts.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <tuple>
 #include <vector>
 
-#include "app/app.h"
-#include "capture/capture.h"
 #include "game/key_counts.h"
-#include "game/phases.h"
-#include "game/tick_clock.h"
-#include "game/typing_target.h"
-#include "platform/sim/sim.h"
 #include "players/history.h"
-#include "words_test_folder.h"
 
 namespace {
 
@@ -145,52 +139,6 @@ TEST(WeakKeys, TheHighestShareOfMissesAmongKeysTypedOften) {
   AddKeyCounts(sum, run);
   AddKeyCounts(sum, run);
   EXPECT_EQ(sum.expected[0], 2147483647) << "totals stop at the largest count";
-}
-
-// A run's counts per key: a hit counts its key as expected, a miss counts the key the title
-// showed next as expected and missed.
-class KeyCountTest : public testing::Test {
- protected:
-  void SetUp() override {
-    sim::Reset();
-    top = sim::AddWindow("Top", {0, 0, 400, 100});
-    bottom = sim::AddWindow("Bottom", {0, 200, 400, 300});
-    ResetProgramState();
-    words.Add("words.txt", Utf8ToCp932("写真") + "\nSHASHINN\n");
-    LoadFresh(words);
-    Capture.topWindow = top;
-    Capture.bottomWindow = bottom;
-    ResetRunState();
-    GameRun.GamePhase = kPhasePlay;
-    TickClock.TickRate = 100;
-  }
-  void Type(const std::string& keys) {
-    for (const char key : keys) QueuePendingKey(key);
-    AdvancePhase();
-  }
-  static int Expected(char key) { return KeyCounts.expected[CountedKeyIndex(key)]; }
-  static int Missed(char key) { return KeyCounts.missed[CountedKeyIndex(key)]; }
-
-  TestWordFolder words;
-  plat::Window top = nullptr;
-  plat::Window bottom = nullptr;
-};
-
-TEST_F(KeyCountTest, HitsAndMissesCountWhereTheyHappen) {
-  AdvancePhase();  // draws SHASHINN
-  Type("SYQASI");  // S Y A S I: hits in other spellings; Q a miss where the title showed A
-  EXPECT_EQ(GameRun.HitCount, 5);
-  EXPECT_EQ(GameRun.MissCount, 1);
-  EXPECT_EQ(Expected('S'), 2);
-  EXPECT_EQ(Expected('Y'), 1);
-  EXPECT_EQ(Expected('A'), 2);
-  EXPECT_EQ(Missed('A'), 1);
-  EXPECT_EQ(Expected('H'), 0) << "SI was typed: H was never the key taken";
-  EXPECT_EQ(Expected('Q'), 0) << "a wrong key counts where it was expected, not as itself";
-  Type("Q");  // the title shows NN: a miss of N
-  EXPECT_EQ(Missed('N'), 1);
-  ResetRunState();
-  EXPECT_EQ(Expected('S'), 0) << "every run counts afresh";
 }
 
 }  // namespace

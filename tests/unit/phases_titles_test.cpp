@@ -8,6 +8,7 @@
 
 #include "app/app.h"
 #include "capture/capture.h"
+#include "game/key_counts.h"
 #include "game/phases.h"
 #include "game/tick_clock.h"
 #include "game/typing_target.h"
@@ -37,6 +38,11 @@ class PhaseTest : public testing::Test {
     AdvancePhase();
   }
   std::pair<std::string, std::string> Titles() const { return {sim::TitleOf(top), sim::TitleOf(bottom)}; }
+  // The one word of the table becomes `display` (UTF-8), typed `keys`.
+  void UseWord(const char* display, const char* keys) {
+    words.Add("nihon.txt", Utf8ToCp932(display) + "\n" + keys + "\n");
+    LoadFresh(words);
+  }
 
   const std::string kNihonDisplay = Utf8ToCp932("日本");
   TestWordFolder words;  // the one word 日本, typed NIHON
@@ -232,6 +238,33 @@ TEST_F(PhaseTest, EveryTitleOpensWithItsIndent) {
                                         onTop + "      3\"", onBottom + "\"", onTop + "Time:     0   日本\"",
                                         onBottom + "Hit:    0   NIHON\""}));
   }
+}
+
+// A run's counts per key: a hit counts its key as expected, a miss counts the key the title
+// showed next as expected and missed.
+TEST_F(PhaseTest, KeyCountsHitsAndMissesWhereTheyHappen) {
+  UseWord("写真", "SHASHINN");
+  auto Type = [this](const std::string& keys) {
+    for (const char key : keys) QueuePendingKey(key);
+    Step();
+  };
+  auto Expected = [](char key) { return KeyCounts.expected[CountedKeyIndex(key)]; };
+  auto Missed = [](char key) { return KeyCounts.missed[CountedKeyIndex(key)]; };
+  GameRun.GamePhase = kPhasePlay;
+  Step();          // draws SHASHINN
+  Type("SYQASI");  // S Y A S I: hits in other spellings; Q a miss where the title showed A
+  EXPECT_EQ(GameRun.HitCount, 5);
+  EXPECT_EQ(GameRun.MissCount, 1);
+  EXPECT_EQ(Expected('S'), 2);
+  EXPECT_EQ(Expected('Y'), 1);
+  EXPECT_EQ(Expected('A'), 2);
+  EXPECT_EQ(Missed('A'), 1);
+  EXPECT_EQ(Expected('H'), 0) << "SI was typed: H was never the key taken";
+  EXPECT_EQ(Expected('Q'), 0) << "a wrong key counts where it was expected, not as itself";
+  Type("Q");  // the title shows NN: a miss of N
+  EXPECT_EQ(Missed('N'), 1);
+  ResetRunState();
+  EXPECT_EQ(Expected('S'), 0) << "every run counts afresh";
 }
 
 }  // namespace

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/unit/scratch_folder.h"
+
 namespace {
 
 namespace fs = std::filesystem;
@@ -23,24 +25,12 @@ std::string Repeat(std::string_view piece, int times) {
 }
 
 // A scratch folder with a source file, and the command run on it in-process.
-class BuildCommandTest : public testing::Test {
+class BuildCommandTest : public ScratchFolderTest {
  protected:
-  void SetUp() override {
-    dir_ = fs::path(testing::TempDir()) /
-           ("wordpack_build_" + std::string(testing::UnitTest::GetInstance()->current_test_info()->name()));
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
+  BuildCommandTest() : ScratchFolderTest("wordpack_build_") {}
 
-  std::string Path(const char* name) const { return (dir_ / name).string(); }
-
-  void WriteSource(const std::string& bytes) { std::ofstream(Path("in.tsv"), std::ios::binary) << bytes; }
-
-  std::string ReadOutput(const char* name = "out.txt") const {
-    std::ifstream file(Path(name), std::ios::binary);
-    return {std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>()};
-  }
+  void WriteSource(const std::string& bytes) { Write("in.tsv", bytes); }
+  std::string ReadOutput(const char* name = "out.txt") const { return Read(name); }
 
   // Runs `wordpack build` with these arguments; its stderr lands in errors_.
   int Run(std::vector<std::string> args) {
@@ -53,7 +43,6 @@ class BuildCommandTest : public testing::Test {
   }
   int Run() { return Run({Path("in.tsv"), Path("out.txt")}); }
 
-  fs::path dir_;
   std::string errors_;
 };
 
