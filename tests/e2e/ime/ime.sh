@@ -25,15 +25,7 @@ PLAY="$IME_HOME/play"
 NAMESPACE_PID=""   # unshare, which ends the namespace when it is killed
 NAMESPACE_INIT=""  # the namespace's first process, as seen from here
 
-step() { log "-- $*"; }
-
-fail() {
-  log "FAILED: $*"
-  if [ -n "$DESKTOP_XVFB_PID" ]; then screenshot "$OUT/failure.png" && log "screenshot: $OUT/failure.png"; fi
-  log "the input method's and the program's output:"
-  cat "$WORK/namespace.log" 2>/dev/null || true
-  exit 1
-}
+fail() { fail_suite "$*" "$WORK/namespace.log"; }
 
 finish() {
   local status=$?
@@ -43,9 +35,7 @@ finish() {
     wait "$NAMESPACE_PID" 2>/dev/null || true
   fi
   BRIMET_PID=""  # a number inside the namespace: never to be signalled from here
-  stop_desktop
-  [ $status -eq 0 ] && rm -rf "$WORK"
-  exit $status
+  end_suite "$status"
 }
 trap finish EXIT
 trap 'fail "interrupted"' INT TERM

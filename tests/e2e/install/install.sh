@@ -21,26 +21,9 @@ WORK=$(mktemp -d "$OUT/run.XXXXXX")
 APP_ID=org.brimet.brimet
 VERSION=$(sed -n 's/^CMAKE_PROJECT_VERSION:STATIC=//p' "$BUILD/CMakeCache.txt")
 
-step() { log "-- $*"; }
-
-fail() {
-  log "FAILED: $*"
-  if [ -n "$DESKTOP_XVFB_PID" ]; then screenshot "$OUT/failure.png" && log "screenshot: $OUT/failure.png"; fi
-  log "the program's output:"
-  cat "$DESKTOP_WORK/brimet.log" 2>/dev/null || true
-  exit 1
-}
-
-finish() {
-  local status=$?
-  stop_desktop
-  [ $status -eq 0 ] && rm -rf "$WORK"
-  exit $status
-}
-trap finish EXIT
+fail() { fail_suite "$*" "$DESKTOP_WORK/brimet.log"; }
+trap end_suite EXIT
 trap 'fail "interrupted"' INT TERM
-
-check() { "$@" || fail "check failed: $*"; }
 
 # ---------------------------------------------------------------------------------------------
 step "the package: brimet_${VERSION}_amd64.deb, no error from lintian, dependencies from the programs"

@@ -113,6 +113,32 @@ stop_desktop() {
 
 screenshot() { import -window root "$1" 2>/dev/null || log "no screenshot: $1"; }
 
+# A suite's frame, shared by the end-to-end suites: each sets OUT (screenshots), WORK (removed
+# once the suite passes) and a fail() that calls fail_suite with the logs that tell why.
+step() { log "-- $*"; }
+check() { "$@" || fail "check failed: $*"; }
+
+# fail_suite MESSAGE LOG...: says what failed, saves a screenshot while the desktop runs, prints
+# the logs and ends the suite.
+fail_suite() {
+  local message=$1 file
+  shift
+  log "FAILED: $message"
+  if [ -n "$DESKTOP_XVFB_PID" ]; then screenshot "$OUT/failure.png" && log "screenshot: $OUT/failure.png"; fi
+  log "what the programs printed:"
+  for file in "$@"; do cat "$file" 2>/dev/null || true; done
+  exit 1
+}
+
+# end_suite [STATUS]: the end of a suite (its EXIT trap): the desktop stopped, WORK removed when
+# the suite passed, and the status kept.
+end_suite() {
+  local status=${1:-$?}
+  stop_desktop
+  [ "$status" -eq 0 ] && [ -n "${WORK:-}" ] && rm -rf "$WORK"
+  exit "$status"
+}
+
 # A window's title as UTF-8 (_NET_WM_NAME, else WM_NAME).
 title_of() {
   local line

@@ -24,26 +24,9 @@ PLAY="$WORK/play"
 mkdir -p "$PLAY/word" "$PLAY/dat"
 cp "$WORDS"/* "$PLAY/word/"
 
-step() { log "-- $*"; }
-
-fail() {
-  log "FAILED: $*"
-  screenshot "$OUT/failure.png" && log "screenshot: $OUT/failure.png"
-  log "the program's output:"
-  cat "$DESKTOP_WORK/brimet.log" 2>/dev/null || true
-  exit 1
-}
-
-finish() {
-  local status=$?
-  stop_desktop
-  [ $status -eq 0 ] && rm -rf "$WORK"
-  exit $status
-}
-trap finish EXIT
+fail() { fail_suite "$*" "$DESKTOP_WORK/brimet.log"; }
+trap end_suite EXIT
 trap 'fail "interrupted"' INT TERM
-
-check() { "$@" || fail "check failed: $*"; }
 
 # The BottomWindow's title shows HITS hits and KEYS still to type.
 bottom_shows() {
