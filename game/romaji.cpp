@@ -30,16 +30,15 @@ bool TakesSingleNBefore(int key) {
 
 bool KeyTypes(char byte, int key) { return static_cast<signed char>(byte) == key; }
 
-// Calls visit(spelling) for each blank-separated spelling of `entry`.
+// Calls visit(spelling) for each blank-separated spelling of `entry`; the word-pack builder's
+// own canonical spelling of a few pairs (no input method takes it) only when `withBuilders`.
 template <typename Visit>
-void ForEachSpelling(const KanaSpellings& entry, Visit visit) {
+void ForEachSpelling(const KanaSpellings& entry, Visit visit, bool withBuilders = false) {
   std::string_view all(entry.spellings);
   bool first = true;
   while (!all.empty()) {
     const std::size_t end = all.find(' ');
-    const std::string_view one = all.substr(0, end);
-    // The canonical spelling of a few pairs is the word-pack builder's, not an input method's.
-    if (!(first && entry.role == kNoInputMethod)) visit(one);
+    if (withBuilders || !(first && entry.role == kNoInputMethod)) visit(all.substr(0, end));
     first = false;
     all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
   }
@@ -50,16 +49,15 @@ const KanaSpellings* LongestSpelling(std::string_view text, int& length) {
   const KanaSpellings* best = nullptr;
   length = 0;
   for (const KanaSpellings& entry : KanaTable()) {
-    std::string_view all(entry.spellings);
-    while (!all.empty()) {
-      const std::size_t end = all.find(' ');
-      const std::string_view one = all.substr(0, end);
-      if (static_cast<int>(one.size()) > length && text.substr(0, one.size()) == one) {
-        best = &entry;
-        length = static_cast<int>(one.size());
-      }
-      all = end == std::string_view::npos ? std::string_view() : all.substr(end + 1);
-    }
+    ForEachSpelling(
+        entry,
+        [&](std::string_view one) {
+          if (static_cast<int>(one.size()) > length && text.substr(0, one.size()) == one) {
+            best = &entry;
+            length = static_cast<int>(one.size());
+          }
+        },
+        true);
   }
   return best;
 }
