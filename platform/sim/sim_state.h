@@ -1,4 +1,10 @@
 // The simulated desktop's state and the helpers that its files share (internal to the sim).
+// Its files, by concern: sim_desktop (the state, handles, the desktop's windows and focus),
+// sim_loop (the message loop, clocks, timers, running the desktop), sim_windows (the game's
+// windows), sim_input (keys, pointer, the keyboard hook), sim_dialogs (boxes, dialogs and their
+// controls), sim_user (the scripted user of boxes and dialogs), sim_paint, sim_others (other
+// applications' windows and titles), sim_process (the process's end, the working folder),
+// sim_transcript (the records).
 #pragma once
 
 #include <array>
@@ -150,6 +156,8 @@ plat::Bitmap MakeBitmapHandle(std::size_t index);
 void Note(Category category, std::string line);
 void Fail(const std::string& failure);
 std::string Quote(std::string_view cp932);  // ShowCp932 in double quotes
+std::string Dimensions(int width, int height);  // "300x400"
+std::string At(int x, int y);                   // "12,34"
 
 // The message loop's pieces.
 bool DispatchOne();                               // false when nothing waits (a quit stays)
@@ -160,6 +168,9 @@ bool CanPaint(plat::Window window);
 msgq::Millis TickInterval(const msgq::QueueTimer& timer);
 void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 void MoveFocusAway(plat::Window leaving);          // the topmost open other window, or none
+
+// The control of a dialog with the id; null for none (and for kNoControlId).
+Control* FindControl(DialogState& dialog, int id);
 
 // A dialog's keyboard: Tab, Shift+Tab, Space, Enter, Escape.
 void DialogKey(plat::Window dialog, int vk, bool shift);
