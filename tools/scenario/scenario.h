@@ -28,38 +28,11 @@ struct Place {
   std::string window;  // Kind::Window: the scenario's name of the window
 };
 
-enum class StepKind {
-  Window,       // another application's window appears on top: name, text (title), rect
-  Move,         // the pointer moves to `at`
-  Press,        // the left button goes down where the pointer is
-  Release,      // and up
-  Click,        // move to `at`, press, release
-  Drag,         // move to `at`, press, move to `to`, release
-  Key,          // a key pressed and released
-  Hold,         // a key pressed, `count` - 1 automatic repeats `ms` apart, released
-  KeyDown,      // a key pressed (again: an automatic repeat) and left down
-  KeyUp,        // a key released
-  Keys,         // the keys of `text` pressed and released in turn, `ms` apart (0: between two ticks)
-  Wait,         // `ms` of desktop time pass
-  WaitTitle,    // time passes until `window`'s title holds `text`, at most `ms`
-  Type,         // a typist copies the keys `window`'s title shows, `count` keys (-1: to the end)
-  Answer,       // the answer to the next message box
-  Dialog,       // the user's actions in the next dialog of `templateId`
-  Close,        // the main window's close box
-  CloseWindow,  // another application closes its window
-  Focus,        // the keyboard focus moves to `window` ("main" for the game's window)
-  Titles,       // prints every other window's current title
-  Files,        // prints the files written since the last look
-  Show,         // transcript categories from here on
-  Hide,
-  Times,        // prefix transcript lines with their desktop time (`count` 1) or not (0)
-  Kill,         // the program is killed: it ends at once, without its teardown
-  EndSession,   // the desktop session ends: the program is told, then its process ends
-  Run,          // the program starts again, once the one before has ended
-};
+struct StepCommand;  // commands.h: the table of steps
 
+// A step of the timeline as read from its line; what each field means depends on the command.
 struct Step {
-  StepKind kind = StepKind::Wait;
+  const StepCommand* command = nullptr;
   int line = 0;
   std::string source;  // the line as written, echoed into the transcript
   Place at, to;
@@ -69,7 +42,7 @@ struct Step {
   int vk = 0;
   int count = 0;
   unsigned ms = 0;
-  int result = 0;  // Answer
+  int result = 0;  // the answer to a box
   int templateId = 0;
   std::vector<sim::DialogAction> actions;
   unsigned categories = 0;
