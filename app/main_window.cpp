@@ -1,5 +1,5 @@
-// The main window: class, creation, the window procedure with its dispatch table, and the
-// handlers of creation, paint, close and teardown.
+// The main window: class, creation, the window procedure with its dispatch, and the handlers
+// of creation, paint, close and teardown.
 #include "app/main_window.h"
 
 #include "app/app.h"
@@ -17,48 +17,6 @@
 
 ShellState Shell{};
 
-namespace {
-
-// One row per handled message: how its parameters are unpacked for the handler. Every handled
-// message answers 0; WM_CREATE is answered apart (its handler can refuse the window).
-struct DispatchEntry {
-  unsigned message;
-  void (*handle)(plat::Window window, std::uintptr_t wParam, std::intptr_t lParam);
-};
-
-unsigned KeyFlags(std::uintptr_t wParam) { return static_cast<unsigned>(wParam); }
-
-constexpr DispatchEntry kDispatch[] = {
-    {plat::kWmDestroy, [](plat::Window w, std::uintptr_t, std::intptr_t) { OnDestroy(w); }},
-    {plat::kWmPaint, [](plat::Window w, std::uintptr_t, std::intptr_t) { OnPaint(w); }},
-    {plat::kWmClose, [](plat::Window w, std::uintptr_t, std::intptr_t) { OnClose(w); }},
-    {plat::kWmEndSession, [](plat::Window w, std::uintptr_t wParam, std::intptr_t) { OnEndSession(w, wParam != 0); }},
-    {plat::kWmKeyDown,
-     [](plat::Window w, std::uintptr_t wParam, std::intptr_t lParam) {
-       OnKeyDown(w, static_cast<int>(wParam), true, static_cast<std::int16_t>(lParam & 0xFFFF),
-                 static_cast<unsigned>((lParam >> 16) & 0xFFFF));
-     }},
-    {plat::kWmCommand,
-     [](plat::Window w, std::uintptr_t wParam, std::intptr_t lParam) {
-       OnCommand(w, static_cast<int>(wParam & 0xFFFF), lParam, static_cast<int>((wParam >> 16) & 0xFFFF));
-     }},
-    {plat::kWmTimer, [](plat::Window w, std::uintptr_t wParam, std::intptr_t) { OnTimer(w, static_cast<unsigned>(wParam)); }},
-    {plat::kWmMouseMove,
-     [](plat::Window w, std::uintptr_t wParam, std::intptr_t lParam) {
-       OnMouseMove(w, plat::PointParamX(lParam), plat::PointParamY(lParam), KeyFlags(wParam));
-     }},
-    {plat::kWmLButtonDown,
-     [](plat::Window w, std::uintptr_t wParam, std::intptr_t lParam) {
-       OnLButtonDown(w, false, plat::PointParamX(lParam), plat::PointParamY(lParam), KeyFlags(wParam));
-     }},
-    {plat::kWmLButtonUp,
-     [](plat::Window w, std::uintptr_t wParam, std::intptr_t lParam) {
-       OnLButtonUp(w, plat::PointParamX(lParam), plat::PointParamY(lParam), KeyFlags(wParam));
-     }},
-};
-
-}  // namespace
-
 bool RegisterMainClass(plat::Instance instance) {
   return plat::RegisterWindowClass(instance, kMainClassName, MainWndProc);
 }
@@ -74,15 +32,47 @@ bool CreateMainWindow(plat::Instance instance, int showCommand) {
   return true;
 }
 
+// Each handled message's parameters unpacked for its handler. Every handled message answers 0;
+// WM_CREATE answers -1 when its handler refuses the window.
 std::intptr_t MainWndProc(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  if (message == plat::kWmCreate) return OnCreate(window) ? 0 : -1;
-  for (const DispatchEntry& entry : kDispatch) {
-    if (entry.message == message) {
-      entry.handle(window, wParam, lParam);
+  const unsigned keyFlags = static_cast<unsigned>(wParam);
+  switch (message) {
+    case plat::kWmCreate:
+      return OnCreate(window) ? 0 : -1;
+    case plat::kWmDestroy:
+      OnDestroy(window);
       return 0;
-    }
+    case plat::kWmPaint:
+      OnPaint(window);
+      return 0;
+    case plat::kWmClose:
+      OnClose(window);
+      return 0;
+    case plat::kWmEndSession:
+      OnEndSession(window, wParam != 0);
+      return 0;
+    case plat::kWmKeyDown:
+      OnKeyDown(window, static_cast<int>(wParam), true, static_cast<std::int16_t>(lParam & 0xFFFF),
+                static_cast<unsigned>((lParam >> 16) & 0xFFFF));
+      return 0;
+    case plat::kWmCommand:
+      OnCommand(window, static_cast<int>(wParam & 0xFFFF), lParam, static_cast<int>((wParam >> 16) & 0xFFFF));
+      return 0;
+    case plat::kWmTimer:
+      OnTimer(window, static_cast<unsigned>(wParam));
+      return 0;
+    case plat::kWmMouseMove:
+      OnMouseMove(window, plat::PointParamX(lParam), plat::PointParamY(lParam), keyFlags);
+      return 0;
+    case plat::kWmLButtonDown:
+      OnLButtonDown(window, false, plat::PointParamX(lParam), plat::PointParamY(lParam), keyFlags);
+      return 0;
+    case plat::kWmLButtonUp:
+      OnLButtonUp(window, plat::PointParamX(lParam), plat::PointParamY(lParam), keyFlags);
+      return 0;
+    default:
+      return plat::DefaultWindowProc(window, message, wParam, lParam);
   }
-  return plat::DefaultWindowProc(window, message, wParam, lParam);
 }
 
 bool OnCreate(plat::Window window) {
@@ -133,4 +123,7 @@ void OnDestroy(plat::Window window) {
 
 void OnCommand(plat::Window, int, std::intptr_t, int) {}
 
-void ResetShell() { Shell = ShellState{}; }
+void ResetShell() {
+  Shell = ShellState{};
+  AppInstance = nullptr;
+}
