@@ -1,7 +1,6 @@
 // The entry every backend hands over to, and the program-start state of the whole game.
 #include "app/app.h"
 
-#include "app/app_instance.h"
 #include "app/desktop_notice.h"
 #include "app/main_window.h"
 #include "app/menu.h"
@@ -35,19 +34,13 @@ void ResetProgramState() {
   ResetPhases();
   ResetCapture();
   ResetWordLibrary();
-  WordFolder = "word";
-  StartNotice = DesktopNotice::kNone;
-  Indent = TitleIndent{};
-  Spelling = SpellingMode::kRomaji;
-  Practice = PracticeState{};
-  ResetTypingTarget(Target);
-  Roster = RosterFile{};
-  RosterUnreadable = false;
-  RecordBook = RecordFile{};
-  for (bool& unreadable : RecordFileUnreadable) unreadable = false;
-  LastFileFault = FileFault{};
-  Random.index = kRandomNeverSeeded;
+  ResetStartNotice();
+  ResetSpelling();  // before the typing target, which is read in the spelling mode
+  ResetTyping();
+  ResetRoster();
+  ResetRecordBook();
+  ResetFileFault();
+  ResetRandom();
   ResetMenu();
   ResetShell();
-  AppInstance = nullptr;
 }

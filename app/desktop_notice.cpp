@@ -8,6 +8,8 @@
 
 DesktopNotice StartNotice = DesktopNotice::kNone;
 
+void ResetStartNotice() { StartNotice = DesktopNotice::kNone; }
+
 // お知らせ
 const char kNoticeCaption[] = "\x82\xA8\x92m\x82\xE7\x82\xB9";
 // このデスクトップは Wayland です。brimet は Xwayland を通して動いています。\n\n

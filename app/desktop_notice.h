@@ -15,6 +15,7 @@ enum class DesktopNotice {
 
 // What the entry point found about the desktop, set before BrimetMain; kNone at program start.
 extern DesktopNotice StartNotice;
+void ResetStartNotice();
 
 extern const char kNoticeCaption[];       // お知らせ
 extern const char kTextXwaylandNotice[];  // the notice, ending in the question whether to show it again

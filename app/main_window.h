@@ -50,5 +50,6 @@ void OnCommand(plat::Window window, int id, std::intptr_t control, int notificat
 // WM_LBUTTONDOWN: capture drag, "Player Select", the start attempt, then "Result".
 void OnLButtonDown(plat::Window window, bool doubleClick, int x, int y, unsigned keyFlags);
 
-// Program-start state of the main window's own flags, for tests and the scenario runner.
+// Program-start state of the main window's own flags and of AppInstance, which CreateMainWindow
+// stores; for tests and the scenario runner.
 void ResetShell();

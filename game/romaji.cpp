@@ -8,6 +8,8 @@
 
 SpellingMode Spelling = SpellingMode::kRomaji;
 
+void ResetSpelling() { Spelling = SpellingMode::kRomaji; }
+
 namespace {
 
 // What a unit of the line stands for.

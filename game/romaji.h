@@ -12,6 +12,9 @@ enum class SpellingMode : std::uint8_t {
 // The mode of the program; kRomaji at program start.
 extern SpellingMode Spelling;
 
+// Spelling back to kRomaji, as at program start.
+void ResetSpelling();
+
 constexpr int kRomajiLineBytes = 64;      // bytes of a key line read (word lines hold 50)
 constexpr int kSpellingKeys = 7;          // keys of the longest spelling of a unit (SHIXYA)
 constexpr int kUnitSpellings = 32;        // spellings of one unit at most (one bit each)

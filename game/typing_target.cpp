@@ -101,6 +101,12 @@ void ResetTypingTarget(TypingTarget& target) {
   StartRomajiLine(target.spelling, "", Spelling);
 }
 
+void ResetTyping() {
+  ResetTypingTarget(Target);
+  Indent = TitleIndent{};
+  Practice = PracticeState{};
+}
+
 void BuildTitleIndents() {
   FillIndent(Indent.topIndent, Indent.topCount);
   FillIndent(Indent.bottomIndent, Indent.bottomCount);

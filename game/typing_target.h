@@ -60,5 +60,9 @@ bool WordComplete(const TypingTarget& target);
 // The program-start target: both texts empty, nothing to type.
 void ResetTypingTarget(TypingTarget& target);
 
+// Target (read in the program's SpellingMode, so reset that first), Indent and Practice as at
+// program start.
+void ResetTyping();
+
 // Rebuilds topIndent and bottomIndent from the counts.
 void BuildTitleIndents();

@@ -5,6 +5,8 @@
 
 FileFault LastFileFault{};
 
+void ResetFileFault() { LastFileFault = FileFault{}; }
+
 void NoteFileFault(const char* path, bool saving, bool noFolder, plat::FileResult result) {
   LastFileFault = FileFault{true, saving, noFolder, result, {}};
   std::snprintf(LastFileFault.path, sizeof LastFileFault.path, "%s", path);

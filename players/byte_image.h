@@ -41,6 +41,7 @@ struct FileFault {
   char path[32];            // the file, as the game names it ("dat/3.dat")
 };
 extern FileFault LastFileFault;
+void ResetFileFault();
 
 // Notes a fault of file `path` in LastFileFault for the user-interface layer to show.
 void NoteFileFault(const char* path, bool saving, bool noFolder, plat::FileResult result);

@@ -11,6 +11,11 @@
 RecordFile RecordBook{};
 bool RecordFileUnreadable[kPlayerSlots] = {};
 
+void ResetRecordBook() {
+  RecordBook = RecordFile{};
+  for (bool& unreadable : RecordFileUnreadable) unreadable = false;
+}
+
 namespace {
 
 constexpr char kRecordHeader[] = "Record";

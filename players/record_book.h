@@ -55,6 +55,9 @@ static_assert(sizeof(RecordFile) == kRecordFileSize);
 // reads it. All false at program start.
 extern bool RecordFileUnreadable[kPlayerSlots];
 
+// RecordBook and RecordFileUnreadable as at program start.
+void ResetRecordBook();
+
 // The file of `slot`: "dat" and "<slot>.dat" joined by the platform's separator, in `buffer`
 // (at least 16 bytes). False for a slot outside 0 to 9, which owns no file.
 bool RecordPath(int slot, char* buffer, int capacity);

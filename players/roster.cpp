@@ -10,6 +10,11 @@
 RosterFile Roster{};
 bool RosterUnreadable = false;
 
+void ResetRoster() {
+  Roster = RosterFile{};
+  RosterUnreadable = false;
+}
+
 namespace {
 
 constexpr char kRosterHeader[] = "AllPlayerName";

@@ -39,6 +39,9 @@ static_assert(sizeof(RosterFile) == kRosterFileSize);
 // over that file in this program run. False at program start.
 extern bool RosterUnreadable;
 
+// Roster and RosterUnreadable as at program start.
+void ResetRoster();
+
 // The file's path: "dat" and "apname.dat" joined by the platform's separator.
 const char* RosterPath();
 

@@ -23,6 +23,8 @@ void Regenerate() {
 
 RandomState Random = {{}, kRandomNeverSeeded};
 
+void ResetRandom() { Random.index = kRandomNeverSeeded; }
+
 void SeedRandom(std::uint32_t seed) {
   Random.state[0] = seed;
   for (int i = 1; i < kRandomStateWords; ++i) Random.state[i] = 69069u * Random.state[i - 1];

@@ -14,6 +14,9 @@ struct RandomState {
 };
 extern RandomState Random;
 
+// Back to never seeded, as at program start.
+void ResetRandom();
+
 // Fills the state from `seed`; the next draw regenerates it.
 void SeedRandom(std::uint32_t seed);
 

@@ -173,9 +173,12 @@ void NoteFileEnded(WordFileEnd end, int sourceLine) {
 
 void SetWordLoadObserver(const WordLoadObserver* observer) { Observer = observer; }
 
-void ResetWordLibrary() { std::memset(&Words, 0, sizeof Words); }
-
 std::string WordFolder = "word";
+
+void ResetWordLibrary() {
+  std::memset(&Words, 0, sizeof Words);
+  WordFolder = "word";
+}
 
 int LoadWordLibrary() { return LoadWordLibraryFrom(WordFolder.c_str()); }
 

@@ -30,7 +30,8 @@ struct WordLibraryState {
 };
 extern WordLibraryState Words;
 
-// Clears the whole library and its loader position, as at program start.
+// Clears the whole library and its loader position and sets WordFolder back to "word", as at
+// program start.
 void ResetWordLibrary();
 
 // The folder LoadWordLibrary lists: "word" in the working folder, unless the entry point chose
