@@ -1,6 +1,7 @@
 // The whole program on a fresh simulated desktop, in a scratch working folder: helpers to lay
-// out the folders "word" and "dat", to open the main window as the entry point does, and to run
-// BrimetMain with a script of user steps.
+// out the folders "word" and "dat", to open the main window as the entry point does, to run
+// BrimetMain with a script of user steps, and for runs: other windows captured by dragging the
+// capture icons onto them, a run started with Enter, and the keys a steady typist presses.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -12,20 +13,21 @@
 
 #include "app/app.h"
 #include "app/main_window.h"
+#include "capture/capture.h"
+#include "game/driver.h"
+#include "game/phases.h"
+#include "game/tick_clock.h"
+#include "game/typing_target.h"
+#include "platform/platform.h"
 #include "platform/sim/sim.h"
 #include "players_fixture.h"
+#include "sim_fixture.h"
 
-class AppTest : public testing::Test {
+class AppTest : public SimTest {
  protected:
   void SetUp() override {
-    sim::Reset();
-    sim::SetFailureHandler([](const std::string& failure) { ADD_FAILURE() << "desktop: " << failure; });
+    SimTest::SetUp();
     ResetProgramState();
-  }
-  void TearDown() override {
-    EXPECT_EQ(sim::UnusedAnswers(), 0) << "scripted box answers left over";
-    EXPECT_EQ(sim::UnusedDialogScripts(), 0) << "dialog scripts left over";
-    sim::SetFailureHandler(nullptr);
   }
 
   // A word folder with one word whose keys are NIHON (日本).
@@ -51,6 +53,13 @@ class AppTest : public testing::Test {
     return sim::MainWindow();
   }
 
+  // The word folder and the roster, then the main window as the entry point opens it.
+  static plat::Window OpenWithWordsAndPlayer() {
+    MakeWords();
+    MakePlayer();
+    return Open();
+  }
+
   // BrimetMain with the user's steps: each runs when the program waits for input; the program
   // must have ended once they are used up. Returns the exit code.
   static int RunProgram(std::vector<std::function<void()>> steps) {
@@ -65,7 +74,6 @@ class AppTest : public testing::Test {
     return code;
   }
 
-  static plat::Point OnMain(int x, int y) { return plat::ClientToScreen(sim::MainWindow(), plat::Point{x, y}); }
   static void MoveTo(int x, int y) {
     sim::MovePointer(OnMain(x, y));
     sim::Settle();
@@ -81,14 +89,38 @@ class AppTest : public testing::Test {
     sim::Settle();
   }
 
-  // Two windows of other applications, captured by dragging the icons onto them.
+  // Drags the TopWindow or BottomWindow icon from the middle of its square to `to` (screen).
+  static void DragIcon(CaptureRole role, plat::Point to) {
+    sim::Drag(OnMain(role == CaptureRole::Top ? 60 : 120, 100), to);
+  }
+
+  // Drops the TopWindow icon on `topAt` and the BottomWindow icon on `bottomAt` (screen), and
+  // confirms both boxes.
+  static void CaptureAt(plat::Point topAt, plat::Point bottomAt) {
+    sim::AnswerBox(plat::kIdOk);
+    DragIcon(CaptureRole::Top, topAt);
+    sim::AnswerBox(plat::kIdOk);
+    DragIcon(CaptureRole::Bottom, bottomAt);
+  }
+
+  // Two windows of other applications, `top` and `bottom`, captured by dragging the icons
+  // onto them.
   void CaptureBoth() {
     top = sim::AddWindow("editor", {400, 0, 900, 300});
     bottom = sim::AddWindow("xterm", {400, 400, 900, 700});
-    sim::AnswerBox(plat::kIdOk);
-    sim::AnswerBox(plat::kIdOk);
-    sim::Drag(OnMain(60, 100), {600, 100});
-    sim::Drag(OnMain(120, 100), {600, 500});
+    CaptureAt({600, 100}, {600, 500});
+  }
+
+  // Enter on the main window; true when it started a run (window hidden, GameActive set).
+  static bool StartWithEnter() {
+    Tap(plat::kVkReturn);
+    return Flags.GameActive != 0 && !sim::IsShown(sim::MainWindow());
+  }
+
+  // The key a steady typist presses for the next byte to type.
+  static int NextKeyToType() {
+    const char next = Target.keys.Text()[0];
+    return next == '-' ? static_cast<int>(plat::kVkMinus) : static_cast<unsigned char>(next);
   }
 
   ScratchFolder folder_;

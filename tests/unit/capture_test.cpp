@@ -7,16 +7,16 @@
 #include <vector>
 
 #include "app/status.h"
-#include "run_fixture.h"
+#include "app_fixture.h"
 #include "sim_fixture.h"
 
 namespace {
 
 // The program's main window, with neither words nor players: nothing but capture can happen.
-class CaptureTest : public RunTest {
+class CaptureTest : public AppTest {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
+    AppTest::SetUp();
     main = Open();
     abc = sim::AddWindow("ABC", {400, 0, 800, 300});
     untitled = sim::AddWindow("", {400, 400, 800, 700});

@@ -7,14 +7,14 @@
 #include <string>
 #include <vector>
 
-#include "run_fixture.h"
+#include "app_fixture.h"
 
 namespace {
 
-class RunKeysTest : public RunTest {
+class RunKeysTest : public AppTest {
  protected:
   void SetUp() override {
-    RunTest::SetUp();
+    AppTest::SetUp();
     OpenAndStart();
   }
   // The program opened on the desktop as it is, windows "Top" and "Bottom" captured, and a

@@ -4,7 +4,7 @@
 #include "app/status.h"
 #include "odd_entries.h"
 #include "players/player_dialogs.h"
-#include "players_sim_fixture.h"
+#include "players_fixture.h"
 #include "resources/dialog_templates.h"
 
 namespace {

@@ -1,5 +1,6 @@
 // A fresh temporary working directory per test, with the roster and record book back at their
-// program-start state, and helpers to read and write the stored files byte for byte.
+// program-start state, and helpers to read and write the stored files byte for byte; for the
+// player and result dialogs, the same on a fresh simulated desktop with a main window.
 #pragma once
 
 #include <gtest/gtest.h>
@@ -14,9 +15,12 @@
 #include <string>
 #include <vector>
 
+#include "app/app_instance.h"
+#include "platform/sim/sim.h"
 #include "players/byte_image.h"
 #include "players/record_book.h"
 #include "players/roster.h"
+#include "sim_fixture.h"
 
 using Bytes = std::vector<std::uint8_t>;
 
@@ -32,7 +36,6 @@ inline std::int32_t GetInt32(const Bytes& bytes, std::size_t offset) {
   for (int i = 0; i < 4; ++i) v |= static_cast<std::uint32_t>(bytes[offset + i]) << (8 * i);
   return static_cast<std::int32_t>(v);
 }
-
 
 // A fresh temporary folder as the working directory while it lives; the previous working
 // directory comes back afterwards.
@@ -100,11 +103,9 @@ inline void PutRecordRow(Bytes& file, int row, std::int32_t record, std::int32_t
 
 // The roster, the record book and what the game knows about their files, as at program start.
 inline void ResetPlayersState() {
-  Roster = RosterFile{};
-  RosterUnreadable = false;
-  RecordBook = RecordFile{};
-  for (bool& unreadable : RecordFileUnreadable) unreadable = false;
-  LastFileFault = FileFault{};
+  ResetRoster();
+  ResetRecordBook();
+  ResetFileFault();
 }
 
 // A test in its own working directory, with the roster and the record book at their
@@ -114,4 +115,37 @@ class PlayersFileTest : public testing::Test {
   void SetUp() override { ResetPlayersState(); }
 
   ScratchFolder folder_;
+};
+
+// The player and result dialogs: a fresh desktop with a main window, a scratch working folder
+// holding "dat", and the roster and record book at their start state.
+class PlayersSimTest : public SimTest {
+ protected:
+  void SetUp() override {
+    SimTest::SetUp();
+    MakeDat();
+    ResetPlayersState();
+    AppInstance = sim::ModuleInstance();
+    main = OpenMainWindow();
+    sim::ClearTranscript();
+  }
+  void TearDown() override {
+    AppInstance = nullptr;
+    SimTest::TearDown();
+  }
+
+  // Writes a roster file with these names (slots 0 to 9) and loads it, as start-up does.
+  static void StartWithRoster(const std::vector<std::string>& names, std::int32_t selected) {
+    Bytes file = EmptyRosterFile();
+    for (std::size_t slot = 0; slot < names.size(); ++slot) PutText(file, RosterNameOffset(static_cast<int>(slot)), names[slot]);
+    PutInt32(file, kRosterSelectedOffset, selected);
+    WriteBytes("dat/apname.dat", file);
+    LoadOrCreateRoster();
+  }
+
+  // What the dialogs did and what the user did in them, with the boxes shown.
+  static std::vector<std::string> Seen() { return sim::Transcript(sim::kDialogs | sim::kControls | sim::kBoxes); }
+
+  ScratchFolder folder_;
+  plat::Window main = nullptr;
 };

@@ -4,7 +4,7 @@
 
 #include "game/phases.h"
 #include "odd_entries.h"
-#include "players_sim_fixture.h"
+#include "players_fixture.h"
 #include "resources/dialog_templates.h"
 
 namespace {

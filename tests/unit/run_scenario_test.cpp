@@ -9,8 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "app_fixture.h"
 #include "resources/dialog_templates.h"
-#include "run_fixture.h"
 #include "sim_fixture.h"
 
 namespace {
@@ -45,7 +45,7 @@ std::vector<std::string> HitLines() {
   return lines;
 }
 
-class RunScenario : public RunTest {};
+class RunScenario : public AppTest {};
 
 TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
   plat::Window main = OpenWithWordsAndPlayer();  // the one word 日本, typed NIHON

@@ -1,6 +1,6 @@
 // A fresh simulated desktop per test, its script failures reported as test failures, and a bare
 // main window at the top-left corner of the screen to own the dialogs and boxes under test. Runs
-// and captures use the program's own main window (app_fixture.h, run_fixture.h).
+// and captures use the program's own main window (app_fixture.h).
 #pragma once
 
 #include <gtest/gtest.h>

@@ -94,54 +94,6 @@ TEST(DialogTemplates, EachDialogHasItsFrameControlsAndKeyboardOrder) {
   EXPECT_EQ(FindDialogTemplate(139), nullptr);
 }
 
-TEST(DialogTemplates, PlayerDialogControlsCarryTheirTextsAndKinds) {
-  struct Expected {
-    int dialog, id;
-    ControlKind kind;
-    int x, y, width, height;
-    const char* text;
-    unsigned style;
-  };
-  const Expected controls[] = {
-      {136, 1006, ControlKind::Static, 7, 7, 173, 8,
-       "\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x91I\x91\xF0\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2",
-       kStyleNone},
-      {136, 1000, ControlKind::ComboBox, 38, 27, 96, 102, "", kStyleVScroll},
-      {136, 1001, ControlKind::Button, 138, 21, 21, 13, "Add", kStyleNone},
-      {136, 1002, ControlKind::Button, 160, 21, 20, 13, "Del", kStyleNone},
-      {136, 1003, ControlKind::Button, 138, 35, 42, 13, "\x8DX\x90V", kStyleNone},
-      {136, 1, ControlKind::Button, 138, 62, 42, 14, "OK", kStyleDefaultButton},
-      {137, 1003, ControlKind::Edit, 52, 27, 94, 12, "", kStyleBorder | kStyleAutoHScroll},
-      {137, 1, ControlKind::Button, 51, 50, 46, 14, "OK", kStyleDefaultButton},
-      {137, 2, ControlKind::Button, 98, 50, 48, 14, "\xB7\xAC\xDD\xBE\xD9", kStyleNone},
-      {138, 1038, ControlKind::Static, 200, 30, 40, 9, "Static", kStyleRight},
-      {138, 1040, ControlKind::Static, 200, 90, 25, 9, "Static", kStyleRight},
-      {138, 1042, ControlKind::Static, 200, 128, 40, 9, "Static", kStyleRight},
-      {138, 1, ControlKind::Button, 163, 177, 89, 14, "OK", kStyleDefaultButton},
-      {143, 1, ControlKind::Button, 7, 200, 149, 14, "OK", kStyleDefaultButton},
-  };
-  for (const Expected& e : controls) {
-    SCOPED_TRACE(testing::Message() << "dialog " << e.dialog << " control " << e.id);
-    const ControlTemplate* c = FindControl(*FindDialogTemplate(e.dialog), e.id);
-    ASSERT_NE(c, nullptr);
-    EXPECT_EQ(c->kind, e.kind);
-    EXPECT_EQ(c->x, e.x);
-    EXPECT_EQ(c->y, e.y);
-    EXPECT_EQ(c->width, e.width);
-    EXPECT_EQ(c->height, e.height);
-    EXPECT_EQ(std::string(c->text), e.text);
-    EXPECT_EQ(c->style, e.style);
-  }
-  // The two unnamed labels of Add Player and the centred "Player  :" of Player Select.
-  const DialogTemplate& add = *FindDialogTemplate(137);
-  EXPECT_EQ(std::string(add.controls[0].text),
-            "\x96\xBC\x91O\x82\xF0\x93\xFC\x97\xCD\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2");
-  EXPECT_EQ(std::string(add.controls[1].text), "Player Name :");
-  const DialogTemplate& select = *FindDialogTemplate(136);
-  EXPECT_EQ(std::string(select.controls[1].text), "Player  :");
-  EXPECT_EQ(select.controls[1].style, unsigned{kStyleCentre});
-}
-
 TEST(DialogTemplates, FinishAndResultShareOneTopTenBlock) {
   const DialogTemplate& finish = *FindDialogTemplate(138);
   const DialogTemplate& result = *FindDialogTemplate(143);

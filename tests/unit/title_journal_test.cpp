@@ -5,10 +5,10 @@
 #include <string>
 #include <vector>
 
+#include "app_fixture.h"
 #include "capture/capture.h"
 #include "capture/title_journal.h"
 #include "odd_entries.h"
-#include "run_fixture.h"
 
 namespace {
 
@@ -128,7 +128,7 @@ TEST(RunTitles, TheGamesTitlesAndNoOthers) {
   for (const auto& c : cases) EXPECT_EQ(IsRunTitle(c.title), c.run) << "\"" << c.title << "\"";
 }
 
-class TitleJournalRun : public RunTest {};
+class TitleJournalRun : public AppTest {};
 
 // The rule above and the titles a run really writes, indents at both ends included: a change to
 // either shows here.
