@@ -2,6 +2,7 @@
 #include "game/phases.h"
 
 #include <cstdio>
+#include <cstring>
 
 #include "capture/capture.h"
 #include "game/key_counts.h"
@@ -18,8 +19,8 @@ namespace {
 // first shows at an ElapsedTime of n x 100.0000022.
 constexpr float kHundredth = 0.01f;
 
-constexpr int kShortTitleSize = 64;  // WaitKey and Countdown titles
-constexpr int kPlayTitleSize = 128;
+// A title holds at most this many bytes less one.
+constexpr int kTitleSize = 128;
 
 // Truncation toward zero, kept inside the 32-bit range (NaN gives 0): no value of a clock can
 // make the conversion undefined.
@@ -38,6 +39,82 @@ double AdvanceCounter(float& counter, float perSecond) {
   return sum;
 }
 
+// The texts a run writes into the titles, each an indent and what follows it.
+enum class TitleLayout : std::int8_t {
+  None,        // nothing composed yet
+  Banner,      // WaitKey's TopWindow
+  Prompt,      // WaitKey's BottomWindow, blink on
+  IndentOnly,  // WaitKey's BottomWindow, blink off, and the Countdown's
+  Digit,       // the Countdown's TopWindow: `number`
+  Time,        // Play's TopWindow: `number` seconds, then the word (`tail`)
+  Hits,        // Play's BottomWindow: `number` hits, then the keys to type (`tail`)
+};
+
+// A title as the last step composed it, and what it was composed from. A step that would show
+// the same writes the same bytes again without formatting them, so that the ticks between two
+// changes of a run compose nothing. Of the tail only the bytes that can reach the title are kept.
+struct KeptTitle {
+  TitleLayout layout = TitleLayout::None;
+  std::int32_t number = 0;
+  char indent[sizeof Indent.topIndent] = {};
+  char tail[kTitleSize] = {};
+  char text[kTitleSize] = {};
+};
+
+struct KeptTitles {
+  KeptTitle top;
+  KeptTitle bottom;
+};
+KeptTitles Kept;
+
+// Copies at most `size` - 1 bytes of `from` into `to`, and a zero byte.
+void CopyCut(char* to, std::size_t size, const char* from) {
+  const std::size_t length = strnlen(from, size - 1);
+  std::memcpy(to, from, length);
+  to[length] = '\0';
+}
+
+// Writes `layout` into `window` and keeps it in `title`; composes the text only when the layout,
+// the indent, the number or the tail differs from what `title` was composed from.
+void WriteTitle(plat::Window window, KeptTitle& title, TitleLayout layout, const char* indent,
+                std::int32_t number = 0, const char* tail = "") {
+  if (title.layout != layout || title.number != number ||
+      std::strncmp(title.indent, indent, sizeof title.indent - 1) != 0 ||
+      std::strncmp(title.tail, tail, sizeof title.tail - 1) != 0) {
+    title.layout = layout;
+    title.number = number;
+    CopyCut(title.indent, sizeof title.indent, indent);
+    CopyCut(title.tail, sizeof title.tail, tail);
+    char* const text = title.text;
+    const std::size_t size = sizeof title.text;
+    const int value = static_cast<int>(number);
+    switch (layout) {
+      case TitleLayout::Banner:
+        std::snprintf(text, size, "%.31sT i m e  A t t a c k", indent);
+        break;
+      case TitleLayout::Prompt:
+        std::snprintf(text, size, "%.31spush any key", indent);
+        break;
+      case TitleLayout::IndentOnly:
+        std::snprintf(text, size, "%.31s", indent);
+        break;
+      case TitleLayout::Digit:
+        std::snprintf(text, size, "%.31s      %d", indent, value);
+        break;
+      case TitleLayout::Time:
+        std::snprintf(text, size, "%.31sTime:%6d   %s", indent, value, tail);
+        break;
+      case TitleLayout::Hits:
+        std::snprintf(text, size, "%.31sHit:%5d   %s", indent, value, tail);
+        break;
+      case TitleLayout::None:
+        text[0] = '\0';
+        break;
+    }
+  }
+  plat::WriteWindowTitle(window, title.text);
+}
+
 void WaitKeyStep() {
   if (Flags.PendingKeys.count != 0) {
     // The key that ends WaitKey stays queued until the countdown ends; it is never typed.
@@ -45,23 +122,19 @@ void WaitKeyStep() {
     return;
   }
   if (Flags.TitleRedraw != 0) {
-    char top[kShortTitleSize];
-    std::snprintf(top, sizeof top, "%.31sT i m e  A t t a c k", Indent.topIndent);
-    plat::WriteWindowTitle(Capture.topWindow, top);
+    WriteTitle(Capture.topWindow, Kept.top, TitleLayout::Banner, Indent.topIndent);
     Flags.TitleRedraw = 0;
   }
-  // The line shows below 128, is blank from 128 to 256, and starts over at 256.
-  char bottom[kShortTitleSize];
-  if (GameRun.BlinkCounter < 128) {
-    std::snprintf(bottom, sizeof bottom, "%.31spush any key", Indent.bottomIndent);
-  } else if (GameRun.BlinkCounter < 256) {
-    std::snprintf(bottom, sizeof bottom, "%.31s", Indent.bottomIndent);
-  } else {
-    std::snprintf(bottom, sizeof bottom, "%.31spush any key", Indent.bottomIndent);
+  // The line shows below 128, is blank from 128 to 256, and starts over at 256 (as it does from
+  // a counter that compares with neither).
+  TitleLayout bottom = TitleLayout::Prompt;
+  if (!(GameRun.BlinkCounter < 256)) {
     GameRun.BlinkCounter = 0;
+  } else if (GameRun.BlinkCounter >= 128) {
+    bottom = TitleLayout::IndentOnly;
   }
   AdvanceCounter(GameRun.BlinkCounter, 160);
-  plat::WriteWindowTitle(Capture.bottomWindow, bottom);
+  WriteTitle(Capture.bottomWindow, Kept.bottom, bottom, Indent.bottomIndent);
 }
 
 void CountdownStep() {
@@ -79,13 +152,9 @@ void CountdownStep() {
     GameRun.GamePhase = kPhasePlay;
     return;
   }
-  char top[kShortTitleSize];
-  std::snprintf(top, sizeof top, "%.31s      %d", Indent.topIndent, digit);
-  plat::WriteWindowTitle(Capture.topWindow, top);
+  WriteTitle(Capture.topWindow, Kept.top, TitleLayout::Digit, Indent.topIndent, digit);
   AdvanceCounter(GameRun.CountdownCounter, 100);
-  char bottom[kShortTitleSize];
-  std::snprintf(bottom, sizeof bottom, "%.31s", Indent.bottomIndent);
-  plat::WriteWindowTitle(Capture.bottomWindow, bottom);
+  WriteTitle(Capture.bottomWindow, Kept.bottom, TitleLayout::IndentOnly, Indent.bottomIndent);
 }
 
 // A new word once the one in play is complete.
@@ -119,14 +188,10 @@ void PlayStep() {
   }
   ClearPendingKeys();
 
-  char top[kPlayTitleSize];
-  std::snprintf(top, sizeof top, "%.31sTime:%6d   %s", Indent.topIndent, static_cast<int>(GameRun.ShownSeconds),
-                Target.display.Text());
-  plat::WriteWindowTitle(Capture.topWindow, top);
-  char bottom[kPlayTitleSize];
-  std::snprintf(bottom, sizeof bottom, "%.31sHit:%5d   %s", Indent.bottomIndent, static_cast<int>(GameRun.HitCount),
-                Target.keys.Text());
-  plat::WriteWindowTitle(Capture.bottomWindow, bottom);
+  WriteTitle(Capture.topWindow, Kept.top, TitleLayout::Time, Indent.topIndent, GameRun.ShownSeconds,
+             Target.display.Text());
+  WriteTitle(Capture.bottomWindow, Kept.bottom, TitleLayout::Hits, Indent.bottomIndent, GameRun.HitCount,
+             Target.keys.Text());
 
   if (GameRun.HitCount < kHitsPerRun) return;
   const double time = static_cast<double>(GameRun.ElapsedTime);  // this step's increment included
@@ -175,4 +240,5 @@ void AdvancePhase() {
 void ResetPhases() {
   GameRun = RunState{};
   RunResult = RunResultRecord{};
+  Kept = KeptTitles{};
 }
