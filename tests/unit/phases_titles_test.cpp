@@ -2,6 +2,7 @@
 // blink and countdown clocks, the Play clock's whole seconds, and the RunResult of a run.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -123,6 +124,56 @@ TEST_F(PhaseTest, PlayTitlesShowTimeWordHitsAndKeysToType) {
   EXPECT_EQ(Titles(), std::make_pair(" Time:    12   " + kNihonDisplay, std::string("   Hit:    7   NIHON")));
   EXPECT_EQ(Target.typed, 0);
   EXPECT_EQ(GameRun.WordDone, 0);
+}
+
+// Between two Play steps one thing changes: the second step's titles show it, however little
+// it is, and a step after which nothing changed writes the same titles again (as the transcript
+// shows them, in UTF-8).
+TEST_F(PhaseTest, PlayTitlesFollowWhatChangedSinceTheLastStep) {
+  const std::string longKeys(99, '1');
+  struct Case {
+    const char* what;
+    std::string keys;  // the key line in play at the first step
+    std::function<void()> change;
+    std::string top;
+    std::string bottom;
+  } cases[] = {
+      {"nothing", "NIHON", [] {}, " Time:    12   日本", " Hit:    7   NIHON"},
+      {"a miss", "NIHON", [] { QueuePendingKey('X'); }, " Time:    12   日本", " Hit:    7   NIHON"},
+      {"the second shown", "NIHON", [] { GameRun.ElapsedTime = 1299.5f; }, " Time:    13   日本",
+       " Hit:    7   NIHON"},
+      {"a hit", "NIHON", [] { QueuePendingKey('N'); }, " Time:    12   日本", " Hit:    8   IHON"},
+      {"the upper offset", "NIHON", [] { Indent.topCount = 3; }, "   Time:    12   日本",
+       " Hit:    7   NIHON"},
+      {"the lower offset", "NIHON", [] { Indent.bottomCount = 2; }, " Time:    12   日本",
+       "  Hit:    7   NIHON"},
+      {"the word, with the same hits", "NIHON",
+       [] {
+         Target.display.Assign(Utf8ToCp932("東京").c_str(), -1);
+         SetTargetKeys(Target, "TOUKYOU");
+       },
+       " Time:    12   東京", " Hit:    7   TOUKYOU"},
+      {"the last key of a long key line", longKeys + "1", [&] { SetTargetKeys(Target, (longKeys + "2").c_str()); },
+       " Time:    12   日本", " Hit:    7   " + longKeys + "2"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ResetRunState();
+    Indent.topCount = 0;
+    Indent.bottomCount = 0;
+    GameRun.GamePhase = kPhasePlay;
+    GameRun.ElapsedTime = 1200.0f;
+    GameRun.HitCount = 7;
+    GameRun.WordDone = 0;
+    Target.display.Assign(kNihonDisplay.c_str(), -1);
+    SetTargetKeys(Target, c.keys.c_str());
+    Step();
+    c.change();
+    sim::ClearTranscript();
+    Step();
+    EXPECT_EQ(sim::Transcript(sim::kTitles | sim::kTitleRewrites),
+              (std::vector<std::string>{"title 1 \"" + c.top + "\"", "title 2 \"" + c.bottom + "\""}));
+  }
 }
 
 TEST_F(PhaseTest, TheShownSecondUsesTheSinglePrecisionHundredth) {
