@@ -76,8 +76,8 @@ void CopyCut(char* to, std::size_t size, const char* from) {
 
 // Writes `layout` into `window` and keeps it in `title`; composes the text only when the layout,
 // the indent, the number or the tail differs from what `title` was composed from.
-void WriteTitle(plat::Window window, KeptTitle& title, TitleLayout layout, const char* indent,
-                std::int32_t number = 0, const char* tail = "") {
+void WriteTitle(plat::Window window, KeptTitle& title, TitleLayout layout, const char* indent, std::int32_t number = 0,
+                const char* tail = "") {
   if (title.layout != layout || title.number != number ||
       std::strncmp(title.indent, indent, sizeof title.indent - 1) != 0 ||
       std::strncmp(title.tail, tail, sizeof title.tail - 1) != 0) {
@@ -89,27 +89,13 @@ void WriteTitle(plat::Window window, KeptTitle& title, TitleLayout layout, const
     const std::size_t size = sizeof title.text;
     const int value = static_cast<int>(number);
     switch (layout) {
-      case TitleLayout::Banner:
-        std::snprintf(text, size, "%.31sT i m e  A t t a c k", indent);
-        break;
-      case TitleLayout::Prompt:
-        std::snprintf(text, size, "%.31spush any key", indent);
-        break;
-      case TitleLayout::IndentOnly:
-        std::snprintf(text, size, "%.31s", indent);
-        break;
-      case TitleLayout::Digit:
-        std::snprintf(text, size, "%.31s      %d", indent, value);
-        break;
-      case TitleLayout::Time:
-        std::snprintf(text, size, "%.31sTime:%6d   %s", indent, value, tail);
-        break;
-      case TitleLayout::Hits:
-        std::snprintf(text, size, "%.31sHit:%5d   %s", indent, value, tail);
-        break;
-      case TitleLayout::None:
-        text[0] = '\0';
-        break;
+      case TitleLayout::Banner: std::snprintf(text, size, "%.31sT i m e  A t t a c k", indent); break;
+      case TitleLayout::Prompt: std::snprintf(text, size, "%.31spush any key", indent); break;
+      case TitleLayout::IndentOnly: std::snprintf(text, size, "%.31s", indent); break;
+      case TitleLayout::Digit: std::snprintf(text, size, "%.31s      %d", indent, value); break;
+      case TitleLayout::Time: std::snprintf(text, size, "%.31sTime:%6d   %s", indent, value, tail); break;
+      case TitleLayout::Hits: std::snprintf(text, size, "%.31sHit:%5d   %s", indent, value, tail); break;
+      case TitleLayout::None: text[0] = '\0'; break;
     }
   }
   plat::WriteWindowTitle(window, title.text);

@@ -140,13 +140,10 @@ TEST_F(PhaseTest, PlayTitlesFollowWhatChangedSinceTheLastStep) {
   } cases[] = {
       {"nothing", "NIHON", [] {}, " Time:    12   日本", " Hit:    7   NIHON"},
       {"a miss", "NIHON", [] { QueuePendingKey('X'); }, " Time:    12   日本", " Hit:    7   NIHON"},
-      {"the second shown", "NIHON", [] { GameRun.ElapsedTime = 1299.5f; }, " Time:    13   日本",
-       " Hit:    7   NIHON"},
+      {"the second shown", "NIHON", [] { GameRun.ElapsedTime = 1299.5f; }, " Time:    13   日本", " Hit:    7   NIHON"},
       {"a hit", "NIHON", [] { QueuePendingKey('N'); }, " Time:    12   日本", " Hit:    8   IHON"},
-      {"the upper offset", "NIHON", [] { Indent.topCount = 3; }, "   Time:    12   日本",
-       " Hit:    7   NIHON"},
-      {"the lower offset", "NIHON", [] { Indent.bottomCount = 2; }, " Time:    12   日本",
-       "  Hit:    7   NIHON"},
+      {"the upper offset", "NIHON", [] { Indent.topCount = 3; }, "   Time:    12   日本", " Hit:    7   NIHON"},
+      {"the lower offset", "NIHON", [] { Indent.bottomCount = 2; }, " Time:    12   日本", "  Hit:    7   NIHON"},
       {"the word, with the same hits", "NIHON",
        [] {
          Target.display.Assign(Utf8ToCp932("東京").c_str(), -1);
