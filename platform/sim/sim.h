@@ -14,7 +14,7 @@
 //    it is shown);
 //  - a millisecond clock that only the test advances, timers whose pace the test sets (with
 //    jitter from the sim's own seeded generator), a calendar clock and a local date;
-//  - the message order of platform/queue, nested loops for boxes and dialogs included;
+//  - the message loop of platform/loop in Win32's order, nested loops for boxes and dialogs included;
 //  - message boxes answered from a queue of scripted answers, dialogs built from the game's
 //    templates and driven by scripted user actions (texts, combo picks, buttons, keyboard);
 //  - painting, recorded draw call by draw call.

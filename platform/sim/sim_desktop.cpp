@@ -113,6 +113,7 @@ void Reset(std::uint32_t seed) {
   d.calendarSeconds = 1'764'892'800;  // 5 December 2025, 00:00 UTC
   d.localDate = plat::LocalDate{2025, 12, 5};
   d.bitmapResources = {{"IDB_BACK", plat::Size{300, 400}}, {"IDB_CAPCUR", plat::Size{32, 32}}};
+  loop::Reset();
 }
 
 plat::Instance ModuleInstance() { return reinterpret_cast<plat::Instance>(std::uintptr_t{0x400000}); }

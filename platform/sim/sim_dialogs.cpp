@@ -115,7 +115,7 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   RunDialogLoop(dialog, templateId);
 
   WindowRecord* done = FindWindow(dialog);
-  const std::intptr_t result = done->dialog.ended ? done->dialog.result : (d.queue.quitRequested ? 0 : -1);
+  const std::intptr_t result = loop::DialogResult(done->dialog.ended, done->dialog.result);
   std::map<int, std::string>& last = d.lastControls[templateId];
   last.clear();
   for (const Control& control : done->dialog.controls) {
@@ -128,7 +128,7 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   }
   done->alive = false;
   done->visible = false;
-  msgq::ForgetWindow(d.queue, dialog);
+  loop::ForgetWindow(dialog);
   Note(sim::kDialogs, "dialog " + std::to_string(templateId) + " end " + std::to_string(result));
   d.focus = FindLiveWindow(focus) != nullptr ? focus : nullptr;
   return result;

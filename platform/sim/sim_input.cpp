@@ -13,7 +13,7 @@ namespace {
 // box or dialog disables the main window.
 plat::Window PointerTarget(plat::Point screen) {
   Desktop& d = Sim();
-  if (d.modalDepth > 0) return nullptr;
+  if (loop::ModalDepth() > 0) return nullptr;
   if (FindLiveWindow(d.captured) != nullptr) return d.captured;
   const plat::Window main = MainWindow();
   if (!IsShown(main)) return nullptr;
@@ -48,7 +48,7 @@ void PressKey(int vk) {
   if (focused == nullptr) return;
   switch (focused->kind) {
     case WindowKind::Game:
-      if (focused->visible && d.modalDepth == 0) Post(d.focus, plat::kWmKeyDown, static_cast<std::uintptr_t>(vk), lParam);
+      if (focused->visible && loop::ModalDepth() == 0) Post(d.focus, plat::kWmKeyDown, static_cast<std::uintptr_t>(vk), lParam);
       return;
     case WindowKind::Dialog:
       DialogKey(d.focus, vk, d.keyDown[plat::kVkShift]);
@@ -87,7 +87,7 @@ void PressButton() {
   if (plat::Window target = PointerTarget(d.pointer)) {
     d.focus = target;
     PostPointer(target, plat::kWmLButtonDown, kLeftButtonFlag);
-  } else if (d.modalDepth == 0) {
+  } else if (loop::ModalDepth() == 0) {
     if (plat::Window other = OtherWindowAt(d.pointer)) d.focus = other;
   }
 }

@@ -1,29 +1,79 @@
-// The simulated desktop's message loop in Win32's order, its clocks and timers, and running the
-// desktop: desktop time passes only when the test or the scenario lets it.
+// The simulated desktop's side of the message loop (platform/loop), its clocks and timers, and
+// running the desktop: desktop time passes only when the test or the scenario lets it, and
+// waiting for the desktop is the scenario's next step.
 #include <algorithm>
 #include <utility>
 
 #include "platform/sim/sim_state.h"
 
-namespace sim {
-namespace detail {
+namespace loop {
+
+using namespace sim::detail;
+
+Millis Now() { return Sim().now; }
+
+plat::WindowProc ProcedureOf(plat::Window window) {
+  const WindowRecord* record = FindLiveWindow(window);
+  if (record == nullptr) return nullptr;
+  switch (record->kind) {
+    case WindowKind::Game: return record->procedure;
+    case WindowKind::Dialog: return record->dialog.procedure;
+    case WindowKind::Other: return nullptr;
+  }
+  return nullptr;
+}
 
 bool CanPaint(plat::Window window) {
   const WindowRecord* record = FindLiveWindow(window);
   return record != nullptr && record->kind == WindowKind::Game && record->visible;
 }
 
-void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  if (FindLiveWindow(window) == nullptr) return;
-  msgq::Post(Sim().queue, msgq::QueuedMessage{window, message, wParam, lParam});
+Millis TickInterval(const msgq::QueueTimer&, unsigned periodMs) {
+  Desktop& d = Sim();
+  if ((d.tickMin == 0 && d.tickMax == 0) || periodMs > d.tickMax) return periodMs;
+  return d.tickMin + d.jitter() % (d.tickMax - d.tickMin + 1);
 }
 
-msgq::Millis TickInterval(const msgq::QueueTimer& timer) {
+// Input reaches the queue as the test makes it: nothing arrives on its own.
+void PumpDesktop() {}
+
+// The program's loop waits for its user: the scenario's next step.
+Waited WaitForDesktop(std::optional<Millis>) {
   Desktop& d = Sim();
-  const auto found = d.requestedPeriods.find({timer.window, timer.id});
-  const unsigned requested = found == d.requestedPeriods.end() ? 1 : found->second;
-  if ((d.tickMin == 0 && d.tickMax == 0) || requested > d.tickMax) return requested;
-  return d.tickMin + d.jitter() % (d.tickMax - d.tickMin + 1);
+  if (!d.idleScript) {
+    Fail("the message loop ran with no scenario to drive it");
+    return Waited{true, -1};
+  }
+  const bool more = d.idleScript();
+  if (d.killed) {
+    d.killed = false;
+    return Waited{true, sim::kKilledExitCode};
+  }
+  if (more) return Waited{};
+  sim::Advance(0);  // what the last step caused, at the same instant
+  const int code = sim::PendingQuit();
+  if (code >= 0) {
+    msgq::TakeNext(Queue(), CanPaint, /*takeQuit=*/true);
+    return Waited{true, code};
+  }
+  Fail("the scenario ended while the message loop was still running");
+  return Waited{true, -1};
+}
+
+void NoteTick(plat::Window, unsigned id) { Note(sim::kTicks, "tick " + std::to_string(id)); }
+
+}  // namespace loop
+
+namespace sim {
+namespace detail {
+
+void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (FindLiveWindow(window) == nullptr) return;
+  msgq::Post(loop::Queue(), msgq::QueuedMessage{window, message, wParam, lParam});
+}
+
+void RunModal(const std::function<bool()>& closed, const std::function<bool()>& act) {
+  loop::RunModal(closed, [&](std::optional<loop::Millis>) { return loop::Waited{Sim().killed || !act(), 0}; });
 }
 
 namespace {
@@ -32,64 +82,7 @@ namespace {
 // reported instead of hanging the test.
 constexpr long kDispatchesPerInstant = 10'000'000;
 
-void Deliver(const msgq::QueuedMessage& message) {
-  WindowRecord* record = FindLiveWindow(message.window);
-  if (record == nullptr) return;
-  if (record->kind == WindowKind::Game && record->procedure != nullptr) {
-    record->procedure(message.window, message.message, message.wParam, message.lParam);
-  } else if (record->kind == WindowKind::Dialog && record->dialog.procedure != nullptr) {
-    record->dialog.procedure(message.window, message.message, message.wParam, message.lParam);
-  }
-}
-
 }  // namespace
-
-void Dispatch(const msgq::NextMessage& next) {
-  Desktop& d = Sim();
-  switch (next.kind) {
-    case msgq::NextKind::Posted:
-      Deliver(next.message);
-      break;
-    case msgq::NextKind::Paint: {
-      WindowRecord* record = FindLiveWindow(next.message.window);
-      const int begun = record != nullptr ? record->paintsBegun : 0;
-      Deliver(next.message);
-      // A procedure that does not paint gets its window validated, as DefWindowProc would.
-      record = FindLiveWindow(next.message.window);
-      if (record == nullptr || record->paintsBegun == begun) msgq::Validate(d.queue, next.message.window);
-      break;
-    }
-    case msgq::NextKind::Timer:
-      Note(kTicks, "tick " + std::to_string(next.message.wParam));
-      Deliver(next.message);
-      break;
-    case msgq::NextKind::Quit:
-    case msgq::NextKind::None:
-      break;
-  }
-}
-
-bool DispatchOne() {
-  Desktop& d = Sim();
-  msgq::ExpireTimers(d.queue, d.now, TickInterval);
-  const msgq::NextMessage next = msgq::TakeNext(d.queue, CanPaint, /*takeQuit=*/false);
-  if (next.kind == msgq::NextKind::None) return false;
-  Dispatch(next);
-  return true;
-}
-
-void RunModal(const std::function<bool()>& closed, const std::function<bool()>& act) {
-  Desktop& d = Sim();
-  ++d.modalDepth;
-  for (;;) {
-    while (!closed() && DispatchOne()) {
-    }
-    if (closed() || d.queue.quitRequested || d.killed) break;
-    if (!act()) break;
-  }
-  --d.modalDepth;
-}
-
 }  // namespace detail
 
 using namespace detail;
@@ -121,14 +114,14 @@ void Advance(std::uint64_t ms) {
   const msgq::Millis target = d.now + ms;
   for (;;) {
     long dispatched = 0;
-    while (DispatchOne()) {
+    while (loop::DispatchOne()) {
       if (++dispatched == kDispatchesPerInstant) {
         Fail("messages keep arriving without end at " + std::to_string(d.now) + " ms");
         return;
       }
     }
     if (d.now >= target) return;
-    const std::optional<msgq::Millis> due = msgq::NextTimerDue(d.queue);
+    const std::optional<msgq::Millis> due = msgq::NextTimerDue(loop::Queue());
     d.now = due && *due < target ? std::max(*due, d.now + 1) : target;
   }
 }
@@ -147,7 +140,7 @@ bool AdvanceUntil(const std::function<bool()>& done, std::uint64_t limitMs, std:
 
 void SetIdleScript(std::function<bool()> nextStep) { Sim().idleScript = std::move(nextStep); }
 
-int PendingQuit() { return Sim().queue.quitRequested ? Sim().queue.quitCode : -1; }
+int PendingQuit() { return loop::Queue().quitRequested ? loop::Queue().quitCode : -1; }
 
 }  // namespace sim
 
@@ -155,84 +148,18 @@ namespace plat {
 
 using namespace sim::detail;
 
-void UpdateWindow(Window window) {
-  if (!msgq::IsInvalid(Sim().queue, window) || !CanPaint(window)) return;
-  msgq::NextMessage paint;
-  paint.kind = msgq::NextKind::Paint;
-  paint.message = msgq::QueuedMessage{window, kWmPaint, 0, 0};
-  Dispatch(paint);
-}
-
-std::intptr_t SendToWindow(Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  WindowRecord* record = FindLiveWindow(window);
-  if (record == nullptr) return 0;
-  if (record->kind == WindowKind::Game && record->procedure != nullptr) {
-    return record->procedure(window, message, wParam, lParam);
-  }
-  if (record->kind == WindowKind::Dialog && record->dialog.procedure != nullptr) {
-    return record->dialog.procedure(window, message, wParam, lParam);
-  }
-  return 0;
-}
-
-std::intptr_t DefaultWindowProc(Window window, unsigned message, std::uintptr_t, std::intptr_t) {
-  if (message == kWmClose) DestroyWindow(window);
-  return 0;
-}
-
-void PostQuitMessage(int exitCode) { msgq::RequestQuit(Sim().queue, exitCode); }
-
-int RunMessageLoop() {
-  Desktop& d = Sim();
-  for (;;) {
-    msgq::ExpireTimers(d.queue, d.now, TickInterval);
-    const msgq::NextMessage next = msgq::TakeNext(d.queue, CanPaint, /*takeQuit=*/true);
-    if (next.kind == msgq::NextKind::Quit) return next.quitCode;
-    if (next.kind != msgq::NextKind::None) {
-      Dispatch(next);
-      continue;
-    }
-    if (!d.idleScript) {
-      Fail("the message loop ran with no scenario to drive it");
-      return -1;
-    }
-    const bool more = d.idleScript();
-    if (d.killed) {
-      d.killed = false;
-      return sim::kKilledExitCode;
-    }
-    if (!more) {
-      sim::Advance(0);  // what the last step caused, at the same instant
-      const int code = sim::PendingQuit();
-      if (code >= 0) {
-        msgq::TakeNext(d.queue, CanPaint, /*takeQuit=*/true);
-        return code;
-      }
-      Fail("the scenario ended while the message loop was still running");
-      return -1;
-    }
-  }
-}
-
-// ---------------------------------------------------------------------------------------------
-// Timers and clocks
-
 void StartTimer(Window window, unsigned id, unsigned periodMs) {
   if (FindLiveWindow(window) == nullptr) return;
-  Desktop& d = Sim();
   Note(sim::kTimers, "timer start " + std::to_string(id) + " " + std::to_string(periodMs) +
                          (window == sim::MainWindow() ? "" : " " + sim::NameOf(window)));
-  d.requestedPeriods[{window, id}] = std::max(periodMs, 1u);
   // The first tick comes one interval from now, at the desktop's pace like every later one.
-  msgq::StartTimer(d.queue, window, id, d.now + TickInterval(msgq::QueueTimer{window, id, d.now, false}));
+  loop::StartTimer(window, id, periodMs);
 }
 
 void StopTimer(Window window, unsigned id) {
-  Desktop& d = Sim();
   Note(sim::kTimers, "timer stop " + std::to_string(id) +
                          (window == sim::MainWindow() ? "" : " " + sim::NameOf(window)));
-  msgq::StopTimer(d.queue, window, id);
-  d.requestedPeriods.erase({window, id});
+  loop::StopTimer(window, id);
 }
 
 std::uint32_t MillisecondClock() { return sim::MillisecondReading(); }

@@ -21,9 +21,8 @@ std::string ColourName(Colour colour) {
 DrawContext BeginPaint(Window window) {
   WindowRecord* record = FindLiveWindow(window);
   if (record == nullptr || record->kind != WindowKind::Game) return nullptr;
-  ++record->paintsBegun;
+  loop::PaintBegun(window);
   Desktop& d = Sim();
-  msgq::Validate(d.queue, window);
   ContextRecord context;
   context.window = window;
   d.contexts.push_back(context);

@@ -17,9 +17,7 @@ void EndProcess() {
     d.focus = nullptr;
     MoveFocusAway(nullptr);
   }
-  d.classes.clear();
-  d.queue = msgq::MessageQueue{};
-  d.requestedPeriods.clear();
+  loop::Reset();
   d.captured = nullptr;
   d.hooked = false;
   d.hookWindow = nullptr;

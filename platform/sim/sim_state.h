@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "platform/platform.h"
-#include "platform/queue/message_queue.h"
+#include "platform/loop/message_loop.h"
 #include "platform/sim/sim.h"
 #include "resources/dialog_templates.h"
 
@@ -55,7 +55,6 @@ struct WindowRecord {
   plat::WindowProc procedure = nullptr;  // game windows
   DialogState dialog;                    // dialogs
   int keysReceived = 0;                  // other applications' windows
-  int paintsBegun = 0;
 };
 
 struct ContextRecord {
@@ -95,9 +94,6 @@ struct Desktop {
   std::uint32_t generation = 1;  // handles of an earlier Reset never match
   std::deque<WindowRecord> windows;
   int otherWindows = 0;
-  std::map<std::string, plat::WindowProc> classes;
-  msgq::MessageQueue queue;
-  std::map<std::pair<plat::Window, unsigned>, unsigned> requestedPeriods;
 
   msgq::Millis now = 0;
   std::uint32_t clockAtZero = 0;  // the millisecond clock's reading at now == 0
@@ -115,7 +111,6 @@ struct Desktop {
   std::array<bool, 256> keyDown{};
   plat::Point pointer;
   bool buttonDown = false;
-  int modalDepth = 0;
   std::function<bool()> idleScript;
   bool killed = false;               // the process was killed: the loop returns at once
   bool folderClaimed = false;        // the program holds the working folder
@@ -159,13 +154,9 @@ std::string Quote(std::string_view cp932);  // ShowCp932 in double quotes
 std::string Dimensions(int width, int height);  // "300x400"
 std::string At(int x, int y);                   // "12,34"
 
-// The message loop's pieces.
-bool DispatchOne();                               // false when nothing waits (a quit stays)
-void Dispatch(const msgq::NextMessage& next);
+// A modal loop of a box or dialog (loop::RunModal): until `closed`, with the scripted user's next
+// action `act` whenever nothing waits; `act` returning false, or a killed process, ends it.
 void RunModal(const std::function<bool()>& closed, const std::function<bool()>& act);
-bool CanPaint(plat::Window window);
-// The interval to a timer's next tick: its requested period, or the desktop's pace.
-msgq::Millis TickInterval(const msgq::QueueTimer& timer);
 void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
 void MoveFocusAway(plat::Window leaving);          // the topmost open other window, or none
 

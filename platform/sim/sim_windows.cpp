@@ -8,28 +8,17 @@ namespace plat {
 
 using namespace sim::detail;
 
-bool RegisterWindowClass(Instance, const char* className, WindowProc procedure) {
-  if (className == nullptr || procedure == nullptr) return false;
-  return Sim().classes.emplace(className, procedure).second;
-}
-
 Window CreateMainWindow(Instance, const char* className, const char* title, int width, int height) {
-  Desktop& d = Sim();
-  const auto found = d.classes.find(className != nullptr ? className : "");
-  if (found == d.classes.end()) return nullptr;
-  WindowRecord record;
-  record.kind = WindowKind::Game;
-  record.title = title != nullptr ? title : "";
-  record.rect = Rect{0, 0, width, height};
-  record.procedure = found->second;
-  d.windows.push_back(std::move(record));
-  const Window window = MakeWindowHandle(d.windows.size() - 1);
-  Note(sim::kWindows, "create main " + Quote(title != nullptr ? title : "") + " " + Dimensions(width, height));
-  if (found->second(window, kWmCreate, 0, 0) == -1) {
-    DestroyWindow(window);
-    return nullptr;
-  }
-  return window;
+  return loop::CreateWindowOfClass(className, [&](WindowProc procedure) {
+    Desktop& d = Sim();
+    WindowRecord& record = d.windows.emplace_back();
+    record.kind = WindowKind::Game;
+    record.title = title != nullptr ? title : "";
+    record.rect = Rect{0, 0, width, height};
+    record.procedure = procedure;
+    Note(sim::kWindows, "create main " + Quote(title != nullptr ? title : "") + " " + Dimensions(width, height));
+    return MakeWindowHandle(d.windows.size() - 1);
+  });
 }
 
 void ShowWindow(Window window, bool show) {
@@ -42,7 +31,7 @@ void ShowWindow(Window window, bool show) {
   if (show) {
     // Showing activates the window; a window that appears must be painted.
     Sim().focus = window;
-    if (!wasVisible) msgq::Invalidate(Sim().queue, window);
+    if (!wasVisible) msgq::Invalidate(loop::Queue(), window);
   } else {
     MoveFocusAway(window);
   }
@@ -53,7 +42,7 @@ void InvalidateWindow(Window window) {
   if (record == nullptr) return;
   Note(sim::kPaint, "invalidate " + sim::NameOf(window));
   // Dialogs paint themselves (their controls); only game windows receive kWmPaint.
-  if (record->kind == WindowKind::Game) msgq::Invalidate(Sim().queue, window);
+  if (record->kind == WindowKind::Game) msgq::Invalidate(loop::Queue(), window);
 }
 
 void DestroyWindow(Window window) {
@@ -65,10 +54,8 @@ void DestroyWindow(Window window) {
   SendToWindow(window, kWmDestroy, 0, 0);
   record = FindWindow(window);
   record->alive = false;
-  Desktop& d = Sim();
-  msgq::ForgetWindow(d.queue, window);
-  std::erase_if(d.requestedPeriods, [&](const auto& entry) { return entry.first.first == window; });
-  if (d.captured == window) d.captured = nullptr;
+  loop::ForgetWindow(window);
+  if (Sim().captured == window) Sim().captured = nullptr;
 }
 
 Rect GetClientRect(Window window) {

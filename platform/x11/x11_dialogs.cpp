@@ -231,7 +231,7 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
       return G_SOURCE_REMOVE;
     }, &closer);
   }
-  RunModal([&] { return result != 0; });
+  loop::RunModal([&] { return result != 0; });
   if (closer.source != 0) g_source_remove(closer.source);
   gtk_widget_destroy(box);
   GiveFocusBack(owner);
@@ -339,11 +339,11 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
     gtk_widget_show_all(window);
     if (firstInput != nullptr) gtk_widget_grab_focus(firstInput);
     gtk_window_present(GTK_WINDOW(window));
-    RunModal([&] { return Find(dialog)->ended; });
+    loop::RunModal([&] { return Find(dialog)->ended; });
   }
 
   WindowRecord* done = Find(dialog);
-  const std::intptr_t result = done->ended ? done->result : (X().queue.quitRequested ? 0 : -1);
+  const std::intptr_t result = loop::DialogResult(done->ended, done->result);
   done->alive = false;
   done->visible = false;
   done->controls.clear();
@@ -351,7 +351,7 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   gtk_widget_destroy(window);
   GiveFocusBack(owner);
   for (ControlRef* ref : refs) delete ref;
-  msgq::ForgetWindow(X().queue, dialog);
+  loop::ForgetWindow(dialog);
   return result;
 }
 

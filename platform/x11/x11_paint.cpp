@@ -98,8 +98,7 @@ using namespace x11;
 DrawContext BeginPaint(Window window) {
   WindowRecord* record = FindLive(window);
   if (record == nullptr || record->kind != Kind::Main || record->backing == nullptr) return nullptr;
-  ++record->paintsBegun;
-  msgq::Validate(X().queue, window);
+  loop::PaintBegun(window);
   auto* context = new DrawContextHandle;
   context->cr = cairo_create(record->backing);
   context->window = window;

@@ -43,7 +43,7 @@ gboolean OnSignalPipe(gint fd, GIOCondition, gpointer) {
   if (FindLive(d.mainWindow) != nullptr) {
     Post(d.mainWindow, plat::kWmClose, 0, 0);
   } else {
-    msgq::RequestQuit(d.queue, 0);
+    plat::PostQuitMessage(0);
   }
   return G_SOURCE_CONTINUE;
 }

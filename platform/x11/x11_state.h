@@ -11,13 +11,8 @@
 #include <vector>
 
 #include "platform/platform.h"
+#include "platform/loop/message_loop.h"
 #include "platform/posix/cp932.h"
-#include "platform/queue/message_queue.h"
-
-namespace x11 {
-// Xlib defines None as a macro: what the queue calls None is named before Xlib is included.
-inline bool Nothing(const msgq::NextMessage& next) { return next.kind == msgq::NextKind::None; }
-}  // namespace x11
 
 #include <X11/Xlib.h>
 #include <gtk/gtk.h>
@@ -63,7 +58,6 @@ struct WindowRecord {
   GtkWidget* area = nullptr;
   plat::WindowProc procedure = nullptr;
   cairo_surface_t* backing = nullptr;  // what the game last painted; the client area shows it
-  int paintsBegun = 0;
   int frameLeft = 0, frameTop = 0, frameRight = 0, frameBottom = 0;  // as last reported
   // Dialog
   plat::DialogProc dialogProcedure = nullptr;
@@ -85,13 +79,8 @@ struct WindowRecord {
 struct Desktop {
   std::deque<WindowRecord> windows;
   std::map<::Window, std::size_t> others;  // XID -> index in windows
-  std::map<std::string, plat::WindowProc> classes;
-  msgq::MessageQueue queue;
-  std::map<std::pair<plat::Window, unsigned>, unsigned> periods;
   plat::Window mainWindow = nullptr;
   plat::Window captured = nullptr;
-  int modalDepth = 0;
-  bool justWaited = false;  // the loop has just let GTK handle what arrived
   std::array<bool, 256> gtkKeyDown{};
 
   // Xlib connections of our own, beside GDK's: others' windows, titles and the keyboard grab.
@@ -110,13 +99,9 @@ WindowRecord* Find(plat::Window window);      // null for a foreign handle
 WindowRecord* FindLive(plat::Window window);  // null also once destroyed or closed
 plat::Window NewRecord(WindowRecord record);
 
-// The message loop's pieces.
+// The desktop's side of the message loop (platform/loop): its clock, and input into the queue.
 std::uint64_t NowMs();
 void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-bool CanPaint(plat::Window window);
-void Dispatch(const msgq::NextMessage& next);
-// Handles the desktop's events and the queue until `done` holds or a quit is requested.
-void RunModal(const std::function<bool()>& done);
 
 // Device pixels per pixel of our own windows (GDK_SCALE, or what the desktop set): GTK places
 // and sizes our windows, and reports pointer positions, in the latter; Xlib and other windows

@@ -135,7 +135,7 @@ bool MayPollQuietly(gint64 deadlineUs) {
   if (waiting.glibDueUs >= 0 && waiting.glibDueUs <= deadlineUs) return false;
   const Desktop& d = X();
   const WindowRecord* main = FindLive(d.mainWindow);
-  if (d.modalDepth > 0 || (main != nullptr && main->visible)) return false;
+  if (loop::ModalDepth() > 0 || (main != nullptr && main->visible)) return false;
   return XNextRequest(waiting.gdkXDisplay) == waiting.gdkRequest &&
          XEventsQueued(waiting.gdkXDisplay, QueuedAlready) == 0;
 }

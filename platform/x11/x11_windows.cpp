@@ -1,4 +1,5 @@
-// The main window, the message loop in Win32's order, timers and clocks on GTK 3.
+// The main window, the desktop's side of the message loop (platform/loop), timers and clocks on
+// GTK 3.
 #include <algorithm>
 #include <ctime>
 #include <optional>
@@ -38,7 +39,7 @@ plat::Window NewRecord(WindowRecord record) {
 std::uint64_t NowMs() { return static_cast<std::uint64_t>(g_get_monotonic_time() / 1000); }
 
 void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  msgq::MessageQueue& queue = X().queue;
+  msgq::MessageQueue& queue = loop::Queue();
   // Pointer moves coalesce as on Win32: only the latest position waits.
   if (message == plat::kWmMouseMove && !queue.posted.empty() && queue.posted.back().message == plat::kWmMouseMove &&
       queue.posted.back().window == window) {
@@ -48,67 +49,12 @@ void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::int
   msgq::Post(queue, msgq::QueuedMessage{window, message, wParam, lParam});
 }
 
-bool CanPaint(plat::Window window) {
-  const WindowRecord* record = FindLive(window);
-  return record != nullptr && record->kind == Kind::Main && record->visible;
-}
-
-namespace {
-
-std::uint64_t TickInterval(const msgq::QueueTimer& timer) {
-  const auto found = X().periods.find({timer.window, timer.id});
-  return found != X().periods.end() ? std::max(found->second, 1u) : 10;
-}
-
-}  // namespace
-
-void Dispatch(const msgq::NextMessage& next) {
-  const plat::Window window = next.message.window;
-  WindowRecord* record = FindLive(window);
-  if (record == nullptr) return;
-  if (next.kind == msgq::NextKind::Paint) {
-    const int begun = record->paintsBegun;
-    plat::SendToWindow(window, plat::kWmPaint, 0, 0);
-    // A procedure that does not paint gets its window validated, as DefWindowProc would.
-    record = FindLive(window);
-    if (record != nullptr && record->paintsBegun == begun) msgq::Validate(X().queue, window);
-    return;
-  }
-  plat::SendToWindow(window, next.message.message, next.message.wParam, next.message.lParam);
-}
-
 int DesktopScale() {
   GdkWindow* root = gdk_get_default_root_window();
   return root != nullptr ? std::max(gdk_window_get_scale_factor(root), 1) : 1;
 }
 
 namespace {
-
-// One step of a loop: the next message in Win32's order, or a wait for the desktop.
-// Returns false when a quit request stops this loop.
-bool Step(bool outer, int* quitCode) {
-  Desktop& d = X();
-  msgq::ExpireTimers(d.queue, NowMs(), TickInterval);
-  // Before a message is taken, whatever input has arrived meanwhile is queued, so that it goes
-  // before a tick or a paint. Right after a wait GTK has just done that; and when nothing
-  // waits, the wait below does it: so the desktop is asked once per tick, not three times.
-  if (!d.justWaited && msgq::HasWaiting(d.queue, CanPaint)) PumpDesktop();
-  d.justWaited = false;
-  const msgq::NextMessage next = msgq::TakeNext(d.queue, CanPaint, outer);
-  if (next.kind == msgq::NextKind::Quit) {
-    if (quitCode != nullptr) *quitCode = next.quitCode;
-    return false;
-  }
-  if (!Nothing(next)) {
-    Dispatch(next);
-    return true;
-  }
-  if (!outer && d.queue.quitRequested) return false;
-  // Nothing waits: wait for the desktop, at most until the next tick is due.
-  WaitForDesktop(msgq::NextTimerDue(d.queue));
-  d.justWaited = true;
-  return true;
-}
 
 gboolean OnDraw(GtkWidget*, cairo_t* cr, gpointer data) {
   const WindowRecord* record = FindLive(static_cast<plat::Window>(data));
@@ -215,33 +161,49 @@ void ResizeBacking(WindowRecord& record, int width, int height) {
 
 }  // namespace
 
-void RunModal(const std::function<bool()>& done) {
-  Desktop& d = X();
-  ++d.modalDepth;
-  while (!done()) {
-    if (!Step(/*outer=*/false, nullptr)) break;
-  }
-  --d.modalDepth;
+}  // namespace x11
+
+namespace loop {
+
+Millis Now() { return x11::NowMs(); }
+
+plat::WindowProc ProcedureOf(plat::Window window) {
+  const x11::WindowRecord* record = x11::FindLive(window);
+  if (record == nullptr) return nullptr;
+  if (record->kind == x11::Kind::Main) return record->procedure;
+  return record->kind == x11::Kind::Dialog ? record->dialogProcedure : nullptr;
 }
 
-}  // namespace x11
+bool CanPaint(plat::Window window) {
+  const x11::WindowRecord* record = x11::FindLive(window);
+  return record != nullptr && record->kind == x11::Kind::Main && record->visible;
+}
+
+// Ticks come at the period the game asked for, as the desktop manages.
+Millis TickInterval(const msgq::QueueTimer&, unsigned periodMs) { return periodMs; }
+
+void PumpDesktop() { x11::PumpDesktop(); }
+
+Waited WaitForDesktop(std::optional<Millis> deadline) {
+  x11::WaitForDesktop(deadline);
+  return Waited{};
+}
+
+void NoteTick(plat::Window, unsigned) {}
+
+}  // namespace loop
 
 namespace plat {
 
 using namespace x11;
 
-bool RegisterWindowClass(Instance, const char* className, WindowProc procedure) {
-  if (className == nullptr || procedure == nullptr) return false;
-  return X().classes.emplace(className, procedure).second;
-}
+namespace {
 
-Window CreateMainWindow(Instance, const char* className, const char* title, int width, int height) {
-  Desktop& d = X();
-  const auto found = d.classes.find(className != nullptr ? className : "");
-  if (found == d.classes.end()) return nullptr;
+// The main window's GTK toplevel with its drawing area, which shows the backing image.
+Window MakeMainWindow(WindowProc procedure, const char* title, int width, int height) {
   WindowRecord record;
   record.kind = Kind::Main;
-  record.procedure = found->second;
+  record.procedure = procedure;
   const Window window = NewRecord(std::move(record));
   WindowRecord& made = *Find(window);
 
@@ -275,13 +237,15 @@ Window CreateMainWindow(Instance, const char* className, const char* title, int 
   made.toplevel = toplevel;
   made.area = area;
   ResizeBacking(made, width, height);
-  d.mainWindow = window;
-
-  if (made.procedure(window, kWmCreate, 0, 0) == -1) {
-    DestroyWindow(window);
-    return nullptr;
-  }
+  X().mainWindow = window;
   return window;
+}
+
+}  // namespace
+
+Window CreateMainWindow(Instance, const char* className, const char* title, int width, int height) {
+  return loop::CreateWindowOfClass(
+      className, [&](WindowProc procedure) { return MakeMainWindow(procedure, title, width, height); });
 }
 
 void ShowWindow(Window window, bool show) {
@@ -294,24 +258,16 @@ void ShowWindow(Window window, bool show) {
     gtk_widget_show_all(record->toplevel);
     gtk_window_present(GTK_WINDOW(record->toplevel));
     gtk_widget_grab_focus(record->area);
-    if (!wasVisible) msgq::Invalidate(X().queue, window);
+    if (!wasVisible) msgq::Invalidate(loop::Queue(), window);
   } else {
     gtk_widget_hide(record->toplevel);
     X().gtkKeyDown.fill(false);
   }
 }
 
-void UpdateWindow(Window window) {
-  if (!msgq::IsInvalid(X().queue, window) || !CanPaint(window)) return;
-  msgq::NextMessage paint;
-  paint.kind = msgq::NextKind::Paint;
-  paint.message = msgq::QueuedMessage{window, kWmPaint, 0, 0};
-  Dispatch(paint);
-}
-
 void InvalidateWindow(Window window) {
   const WindowRecord* record = FindLive(window);
-  if (record != nullptr && record->kind == Kind::Main) msgq::Invalidate(X().queue, window);
+  if (record != nullptr && record->kind == Kind::Main) msgq::Invalidate(loop::Queue(), window);
 }
 
 void DestroyWindow(Window window) {
@@ -322,8 +278,7 @@ void DestroyWindow(Window window) {
   record->alive = false;
   record->visible = false;
   Desktop& d = X();
-  msgq::ForgetWindow(d.queue, window);
-  std::erase_if(d.periods, [&](const auto& entry) { return entry.first.first == window; });
+  loop::ForgetWindow(window);
   if (d.captured == window) d.captured = nullptr;
   if (record->toplevel != nullptr) gtk_widget_destroy(record->toplevel);
   record->toplevel = nullptr;
@@ -331,30 +286,6 @@ void DestroyWindow(Window window) {
   if (record->backing != nullptr) cairo_surface_destroy(record->backing);
   record->backing = nullptr;
   if (d.mainWindow == window) d.mainWindow = nullptr;
-}
-
-std::intptr_t SendToWindow(Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
-  WindowRecord* record = FindLive(window);
-  if (record == nullptr) return 0;
-  if (record->kind == Kind::Main && record->procedure != nullptr) return record->procedure(window, message, wParam, lParam);
-  if (record->kind == Kind::Dialog && record->dialogProcedure != nullptr) {
-    return record->dialogProcedure(window, message, wParam, lParam);
-  }
-  return 0;
-}
-
-std::intptr_t DefaultWindowProc(Window window, unsigned message, std::uintptr_t, std::intptr_t) {
-  if (message == kWmClose) DestroyWindow(window);
-  return 0;
-}
-
-void PostQuitMessage(int exitCode) { msgq::RequestQuit(X().queue, exitCode); }
-
-int RunMessageLoop() {
-  int code = 0;
-  while (Step(/*outer=*/true, &code)) {
-  }
-  return code;
 }
 
 Rect GetClientRect(Window window) {
@@ -409,17 +340,10 @@ void ReleasePointer() { X().captured = nullptr; }
 // Timers and clocks
 
 void StartTimer(Window window, unsigned id, unsigned periodMs) {
-  if (FindLive(window) == nullptr) return;
-  Desktop& d = X();
-  d.periods[{window, id}] = std::max(periodMs, 1u);
-  msgq::StartTimer(d.queue, window, id, NowMs() + std::max(periodMs, 1u));
+  if (FindLive(window) != nullptr) loop::StartTimer(window, id, periodMs);
 }
 
-void StopTimer(Window window, unsigned id) {
-  Desktop& d = X();
-  msgq::StopTimer(d.queue, window, id);
-  d.periods.erase({window, id});
-}
+void StopTimer(Window window, unsigned id) { loop::StopTimer(window, id); }
 
 std::uint32_t MillisecondClock() { return static_cast<std::uint32_t>(NowMs()); }
 
