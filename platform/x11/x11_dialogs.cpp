@@ -2,7 +2,10 @@
 // nested loop over the shared queue, so the message order holds and the main window repaints.
 #include <algorithm>
 #include <cstring>
+#include <deque>
+#include <memory>
 #include <set>
+#include <vector>
 
 #include "platform/x11/x11_state.h"
 #include "resources/dialog_templates.h"
@@ -111,8 +114,6 @@ gboolean OnDialogDelete(GtkWidget*, GdkEvent*, gpointer data) {
   return TRUE;
 }
 
-int Scale(int units, int base) { return (units * base + 2) / 4; }  // MulDiv(units, base, 4)
-
 // The visible window that owns a dialog or box: its owner's toplevel, when that is shown.
 GtkWindow* OwnerWindow(plat::Window owner) {
   const WindowRecord* record = FindLive(owner);
@@ -164,6 +165,143 @@ std::string ToCp932Cut(const char* utf8, int capacity) {
   std::string text = Utf8ToCp932(utf8 != nullptr ? utf8 : "");
   text.resize(std::min(text.size(), static_cast<std::size_t>(capacity - 1)));
   return text;
+}
+
+
+// ---------------------------------------------------------------------------------------------
+// A dialog from its template: building it, its controls, and its modal run.
+
+// Template units in pixels, as MapDialogRect counts them: a quarter of the font's average width
+// across (MulDiv(units, baseX, 4)), an eighth of its height down.
+struct DialogUnits {
+  int baseX = 6;
+  int baseY = 12;
+  int Across(int units) const { return (units * baseX + 2) / 4; }
+  int Down(int units) const { return (units * baseY + 4) / 8; }
+};
+
+struct WidgetDestroyer {
+  void operator()(GtkWidget* widget) const { gtk_widget_destroy(widget); }
+};
+using OwnedWidget = std::unique_ptr<GtkWidget, WidgetDestroyer>;
+
+// A dialog's window while it is open, and what its controls' signals point at.
+struct OpenDialog {
+  std::deque<ControlRef> refs;  // before the window: destroyed after it, whose signals use them
+  OwnedWidget window;
+  GtkWidget* fixed = nullptr;       // the controls' container, sized in template units
+  GtkWidget* firstInput = nullptr;  // the control that has the focus when the dialog shows
+};
+
+// The template's font, as the dialog's style, and its base units.
+DialogUnits UseTemplateFont(const DialogTemplate& layout) {
+  const std::string faceUtf8 = Cp932ToUtf8(layout.fontFace != nullptr ? layout.fontFace : "");
+  const std::string family = FamilyFor(faceUtf8, faceUtf8.find("\xEF\xBC\xB0") != std::string::npos);
+  const int points = layout.fontPoints > 0 ? layout.fontPoints : 9;
+  DialogUnits units;
+  DialogBaseUnits(family, points, units.baseX, units.baseY);
+  UseDialogFont(family, points);
+  return units;
+}
+
+// The dialog's window, empty, with its caption, frame and place in front of its owner.
+void BuildWindow(OpenDialog& open, const DialogTemplate& layout, plat::Window owner, const DialogUnits& units) {
+  open.window.reset(gtk_window_new(GTK_WINDOW_TOPLEVEL));
+  GtkWindow* window = GTK_WINDOW(open.window.get());
+  gtk_style_context_add_class(gtk_widget_get_style_context(open.window.get()), "brimet-dialog");
+  gtk_window_set_title(window, Cp932ToUtf8(layout.caption != nullptr ? layout.caption : "").c_str());
+  gtk_window_set_type_hint(window, layout.toolWindow ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_DIALOG);
+  gtk_window_set_resizable(window, FALSE);
+  gtk_window_set_deletable(window, layout.systemMenu);
+  KeepInFront(window, owner);
+  open.fixed = gtk_fixed_new();
+  gtk_widget_set_size_request(open.fixed, units.Across(layout.width), units.Down(layout.height));
+  gtk_container_add(GTK_CONTAINER(window), open.fixed);
+}
+
+// Whether a control takes input, and so has a place in the Tab order.
+bool TakesInput(ControlKind kind) {
+  return kind == ControlKind::Edit || kind == ControlKind::ComboBox || kind == ControlKind::Button;
+}
+
+// The widget of one control of the template, its signals connected to `ref`.
+GtkWidget* MakeControl(const ControlTemplate& source, ControlRef& ref, GtkWindow* window) {
+  const std::string text = Cp932ToUtf8(source.text != nullptr ? source.text : "");
+  const gpointer data = &ref;
+  switch (source.kind) {
+    case ControlKind::Static: {
+      GtkWidget* widget = gtk_label_new(text.c_str());
+      gtk_label_set_xalign(GTK_LABEL(widget), (source.style & kStyleCentre) != 0  ? 0.5f
+                                              : (source.style & kStyleRight) != 0 ? 1.0f
+                                                                                  : 0.0f);
+      gtk_label_set_yalign(GTK_LABEL(widget), 0);
+      return widget;
+    }
+    case ControlKind::GroupBox:
+      return gtk_frame_new(text.c_str());
+    case ControlKind::Edit: {
+      GtkWidget* widget = gtk_entry_new();
+      gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
+      g_signal_connect(widget, "changed", G_CALLBACK(OnEditChanged), data);
+      g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), data);
+      g_signal_connect(widget, "preedit-changed", G_CALLBACK(OnPreedit), ref.dialog);
+      return widget;
+    }
+    case ControlKind::ComboBox: {
+      GtkWidget* widget = gtk_combo_box_text_new();
+      g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), data);
+      return widget;
+    }
+    case ControlKind::Button: {
+      GtkWidget* widget = gtk_button_new_with_label(text.c_str());
+      g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), data);
+      if ((source.style & kStyleDefaultButton) != 0) {
+        gtk_widget_set_can_default(widget, TRUE);
+        gtk_window_set_default(window, widget);
+      }
+      return widget;
+    }
+  }
+  return gtk_label_new("");
+}
+
+// Every control of the template, placed in template units; Tab goes through those that take
+// input in the template's order.
+std::vector<DialogControl> AddControls(OpenDialog& open, const DialogTemplate& layout, plat::Window dialog,
+                                       const DialogUnits& units) {
+  std::vector<DialogControl> controls;
+  std::vector<GtkWidget*> chain;
+  for (int i = 0; i < layout.controlCount; ++i) {
+    const ControlTemplate& source = layout.controls[i];
+    ControlRef& ref = open.refs.emplace_back(ControlRef{dialog, source.id});
+    GtkWidget* widget = MakeControl(source, ref, GTK_WINDOW(open.window.get()));
+    int height = units.Down(source.height);
+    // The template's height of a combo box includes the drop-down list: the box itself is one line.
+    if (source.kind == ControlKind::ComboBox) height = std::min(height, units.Down(14));
+    gtk_widget_set_size_request(widget, units.Across(source.width), height);
+    gtk_fixed_put(GTK_FIXED(open.fixed), widget, units.Across(source.x), units.Down(source.y));
+    if (TakesInput(source.kind)) {
+      chain.push_back(widget);
+      if (open.firstInput == nullptr) open.firstInput = widget;
+    }
+    controls.push_back(DialogControl{source.id, static_cast<int>(source.kind), widget});
+  }
+  GList* focusChain = nullptr;
+  for (auto it = chain.rbegin(); it != chain.rend(); ++it) focusChain = g_list_prepend(focusChain, *it);
+  gtk_container_set_focus_chain(GTK_CONTAINER(open.fixed), focusChain);
+  g_list_free(focusChain);
+  return controls;
+}
+
+// kWmInitDialog, then the dialog on the screen and its nested loop until EndDialog (or a quit
+// request). A dialog that its procedure ended in kWmInitDialog is never shown.
+void RunOpenDialog(OpenDialog& open, plat::Window dialog, plat::DialogProc procedure, std::intptr_t param) {
+  procedure(dialog, plat::kWmInitDialog, 0, param);
+  if (Find(dialog)->ended) return;
+  gtk_widget_show_all(open.window.get());
+  if (open.firstInput != nullptr) gtk_widget_grab_focus(open.firstInput);
+  gtk_window_present(GTK_WINDOW(open.window.get()));
+  loop::RunModal([&] { return Find(dialog)->ended; });
 }
 
 }  // namespace
@@ -248,99 +386,15 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   record.visible = true;
   const Window dialog = NewRecord(std::move(record));
 
-  const std::string faceUtf8 = Cp932ToUtf8(layout->fontFace != nullptr ? layout->fontFace : "");
-  const std::string family = FamilyFor(faceUtf8, faceUtf8.find("\xEF\xBC\xB0") != std::string::npos);
-  const int points = layout->fontPoints > 0 ? layout->fontPoints : 9;
-  int baseX = 6, baseY = 12;
-  DialogBaseUnits(family, points, baseX, baseY);
-  UseDialogFont(family, points);
-
-  GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-  gtk_style_context_add_class(gtk_widget_get_style_context(window), "brimet-dialog");
-  gtk_window_set_title(GTK_WINDOW(window), Cp932ToUtf8(layout->caption != nullptr ? layout->caption : "").c_str());
-  gtk_window_set_type_hint(GTK_WINDOW(window), layout->toolWindow ? GDK_WINDOW_TYPE_HINT_UTILITY : GDK_WINDOW_TYPE_HINT_DIALOG);
-  gtk_window_set_resizable(GTK_WINDOW(window), FALSE);
-  gtk_window_set_deletable(GTK_WINDOW(window), layout->systemMenu);
-  KeepInFront(GTK_WINDOW(window), owner);
-  GtkWidget* fixed = gtk_fixed_new();
-  gtk_widget_set_size_request(fixed, Scale(layout->width, baseX), (layout->height * baseY + 4) / 8);
-  gtk_container_add(GTK_CONTAINER(window), fixed);
-  Find(dialog)->toplevel = window;
-
-  std::vector<ControlRef*> refs;
-  GList* chain = nullptr;
-  GtkWidget* firstInput = nullptr;
-  std::vector<DialogControl> controls;
-  for (int i = 0; i < layout->controlCount; ++i) {
-    const ControlTemplate& source = layout->controls[i];
-    const int x = Scale(source.x, baseX), y = (source.y * baseY + 4) / 8;
-    const int width = Scale(source.width, baseX);
-    int height = (source.height * baseY + 4) / 8;
-    const std::string text = Cp932ToUtf8(source.text != nullptr ? source.text : "");
-    auto* ref = new ControlRef{dialog, source.id};
-    refs.push_back(ref);
-    GtkWidget* widget = nullptr;
-    bool input = false;
-    switch (source.kind) {
-      case ControlKind::Static: {
-        widget = gtk_label_new(text.c_str());
-        gtk_label_set_xalign(GTK_LABEL(widget), (source.style & kStyleCentre) != 0  ? 0.5f
-                                                : (source.style & kStyleRight) != 0 ? 1.0f
-                                                                                    : 0.0f);
-        gtk_label_set_yalign(GTK_LABEL(widget), 0);
-        break;
-      }
-      case ControlKind::GroupBox:
-        widget = gtk_frame_new(text.c_str());
-        break;
-      case ControlKind::Edit:
-        widget = gtk_entry_new();
-        gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);
-        g_signal_connect(widget, "changed", G_CALLBACK(OnEditChanged), ref);
-        g_signal_connect(widget, "activate", G_CALLBACK(OnActivate), ref);
-        g_signal_connect(widget, "preedit-changed", G_CALLBACK(OnPreedit), dialog);
-        input = true;
-        break;
-      case ControlKind::ComboBox:
-        widget = gtk_combo_box_text_new();
-        // The template's height includes the drop-down list: the box itself is one line.
-        height = std::min(height, (14 * baseY + 4) / 8);
-        g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), ref);
-        input = true;
-        break;
-      case ControlKind::Button:
-        widget = gtk_button_new_with_label(text.c_str());
-        g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), ref);
-        if ((source.style & kStyleDefaultButton) != 0) {
-          gtk_widget_set_can_default(widget, TRUE);
-          gtk_window_set_default(GTK_WINDOW(window), widget);
-        }
-        input = true;
-        break;
-    }
-    gtk_widget_set_size_request(widget, width, height);
-    gtk_fixed_put(GTK_FIXED(fixed), widget, x, y);
-    if (input) {
-      chain = g_list_append(chain, widget);
-      if (firstInput == nullptr) firstInput = widget;
-    }
-    controls.push_back(DialogControl{source.id, static_cast<int>(source.kind), widget});
-  }
-  Find(dialog)->controls = std::move(controls);
-  // Tab goes through the controls that take input in the template's order.
-  gtk_container_set_focus_chain(GTK_CONTAINER(fixed), chain);
-  g_list_free(chain);
-  g_signal_connect(window, "key-press-event", G_CALLBACK(OnDialogKey), dialog);
-  g_signal_connect(window, "delete-event", G_CALLBACK(OnDialogDelete), dialog);
-
-  DialogFrame(GTK_WINDOW(window), layout->systemMenu);
-  procedure(dialog, kWmInitDialog, 0, param);
-  if (!Find(dialog)->ended) {
-    gtk_widget_show_all(window);
-    if (firstInput != nullptr) gtk_widget_grab_focus(firstInput);
-    gtk_window_present(GTK_WINDOW(window));
-    loop::RunModal([&] { return Find(dialog)->ended; });
-  }
+  const DialogUnits units = UseTemplateFont(*layout);
+  OpenDialog open;
+  BuildWindow(open, *layout, owner, units);
+  Find(dialog)->toplevel = open.window.get();
+  Find(dialog)->controls = AddControls(open, *layout, dialog, units);
+  g_signal_connect(open.window.get(), "key-press-event", G_CALLBACK(OnDialogKey), dialog);
+  g_signal_connect(open.window.get(), "delete-event", G_CALLBACK(OnDialogDelete), dialog);
+  DialogFrame(GTK_WINDOW(open.window.get()), layout->systemMenu);
+  RunOpenDialog(open, dialog, procedure, param);
 
   WindowRecord* done = Find(dialog);
   const std::intptr_t result = loop::DialogResult(done->ended, done->result);
@@ -348,9 +402,8 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   done->visible = false;
   done->controls.clear();
   done->toplevel = nullptr;
-  gtk_widget_destroy(window);
+  open.window.reset();
   GiveFocusBack(owner);
-  for (ControlRef* ref : refs) delete ref;
   loop::ForgetWindow(dialog);
   return result;
 }
