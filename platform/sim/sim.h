@@ -20,6 +20,10 @@
 //  - painting, recorded draw call by draw call.
 // Nothing waits for real time and nothing hangs: a box or dialog left without a script, or a
 // message loop left without input, is reported as a failure and closed.
+// It uses the message loop of platform/loop (its "wait for the desktop" is the scenario's next
+// step) and the files of platform/posix, in the working folder of the test. Limitations: no
+// pixels (draw calls are recorded, not drawn), no real fonts or text widths, no input method, no
+// window manager (frames are fixed sizes set by the test), titles given back as their text only.
 #pragma once
 
 #include <cstdint>

@@ -1,5 +1,5 @@
 // Modal dialogs built from the game's templates, and message boxes, on GTK 3. Each runs a
-// nested loop over the shared queue, so the message order holds and the main window repaints.
+// nested message loop (platform/loop), so the message order holds and the main window repaints.
 #include <algorithm>
 #include <cstring>
 #include <deque>
@@ -166,7 +166,6 @@ std::string ToCp932Cut(const char* utf8, int capacity) {
   text.resize(std::min(text.size(), static_cast<std::size_t>(capacity - 1)));
   return text;
 }
-
 
 // ---------------------------------------------------------------------------------------------
 // A dialog from its template: building it, its controls, and its modal run.

@@ -1,4 +1,17 @@
 // The X11 desktop's state and the helpers its files share (internal to platform/x11).
+//
+// The backend implements platform.h on a Linux desktop with an X11 display: the game's own
+// windows (the main window, boxes, dialogs from the templates) with GTK 3; other applications'
+// windows and their titles with a connection of its own through Xlib; the keyboard hook with the
+// RECORD extension and a keyboard grab on the root window; the message loop of platform/loop,
+// waiting in GLib (x11_wait.cpp); files through platform/posix. Its files: x11_windows (the main
+// window, the loop's desktop side, timers, clocks), x11_wait, x11_paint, x11_dialogs (boxes and
+// dialogs), x11_others (others' windows and titles), x11_hook, x11_text (fonts, keys), x11_process
+// (the folder claim, end signals).
+// Limitations: it needs an X11 display (on Wayland only through Xwayland, and then only X11
+// applications' windows are in reach) and the RECORD extension; the window manager has the last
+// word on where boxes and dialogs appear; a title write that changes nothing is skipped; dialogs are laid out from template units with the nearest Japanese gothic
+// font the system has, so their look follows GTK's theme.
 #pragma once
 
 #include <array>
