@@ -5,13 +5,14 @@
 // windows and their titles with a connection of its own through Xlib; the keyboard hook with the
 // RECORD extension and a keyboard grab on the root window; the message loop of platform/loop,
 // waiting in GLib (x11_wait.cpp); files through platform/posix. Its files: x11_windows (the main
-// window, the loop's desktop side, timers, clocks), x11_wait, x11_paint, x11_dialogs (boxes and
-// dialogs), x11_others (others' windows and titles), x11_hook, x11_text (fonts, keys), x11_process
-// (the folder claim, end signals).
+// window, the loop's desktop side, timers, clocks), x11_wait, x11_paint, x11_boxes (boxes, and
+// what they share with dialogs), x11_dialogs, x11_others (others' windows and titles), x11_hook,
+// x11_text (fonts, keys), x11_process (the folder claim, end signals).
 // Limitations: it needs an X11 display (on Wayland only through Xwayland, and then only X11
 // applications' windows are in reach) and the RECORD extension; the window manager has the last
-// word on where boxes and dialogs appear; a title write that changes nothing is skipped; dialogs are laid out from template units with the nearest Japanese gothic
-// font the system has, so their look follows GTK's theme.
+// word on where boxes and dialogs appear; a title write that changes nothing is skipped; dialogs
+// are laid out from template units with the nearest Japanese gothic font the system has, so their
+// look follows GTK's theme.
 #pragma once
 
 #include <array>
@@ -130,6 +131,13 @@ int DesktopScale();
 void PumpDesktop();
 void WaitForDesktop(std::optional<std::uint64_t> deadlineMs);
 void WatchOwnDescriptor(int fd, bool lazy, gboolean (*handler)(gint fd, GIOCondition condition, gpointer data));
+
+// Boxes and dialogs as modal windows (x11_boxes.cpp): their frame (a caption, a close box where
+// they have one; no minimise or maximise), in front of their owner and modal, and the owner given
+// the keyboard focus again once they close, as on Windows.
+void DialogFrame(GtkWindow* window, bool closeBox);
+void KeepInFront(GtkWindow* window, plat::Window owner);
+void GiveFocusBack(plat::Window owner);
 
 // Fonts: the Pango family standing for a face name, and the dialog font's base units.
 std::string FamilyFor(std::string_view faceUtf8, bool proportional);
