@@ -233,14 +233,15 @@ struct BoxRecord {
 const std::vector<BoxRecord>& Boxes();
 
 struct DrawCall {
-  enum class Kind { Copy, Text } kind;
-  plat::Window window;  // the painted window; null when drawing into a memory context
-  int x, y;
-  int width, height;    // Copy
+  enum class Kind { Copy, Text, Fill, Line } kind;
+  plat::Window window;  // the painted window or dialog; null when drawing into a memory context
+  int x, y;             // Line: where it starts
+  int width, height;    // Copy, Fill
+  int endX, endY;       // Line: where it ends (left out)
   std::string bitmap;   // Copy: the resource name of the source's bitmap ("" if none)
   int sourceX, sourceY; // Copy
   std::string text;     // Text: code page 932
-  plat::Colour colour;  // Text
+  plat::Colour colour;  // Text, Fill, Line
   bool transparent;     // Text
   std::string font;     // Text: "<face> <height>" in code page 932, "" for the system font
 };

@@ -156,6 +156,36 @@ void DrawTextAt(DrawContext context, int x, int y, const char* text, int length)
   Note(sim::kPaint, "text " + At(x, y) + " " + ColourName(record->colour) + " " + Quote(bytes));
 }
 
+void FillRectangle(DrawContext context, Rect area, Colour colour) {
+  const ContextRecord* record = FindContext(context);
+  if (record == nullptr || !record->alive) return;
+  sim::DrawCall call{};
+  call.kind = sim::DrawCall::Kind::Fill;
+  call.window = record->memory ? nullptr : record->window;
+  call.x = area.left;
+  call.y = area.top;
+  call.width = area.right - area.left;
+  call.height = area.bottom - area.top;
+  call.colour = colour;
+  Sim().draws.push_back(call);
+  Note(sim::kPaint, "fill " + At(call.x, call.y) + " " + Dimensions(call.width, call.height) + " " + ColourName(colour));
+}
+
+void DrawLine(DrawContext context, Point from, Point to, Colour colour) {
+  const ContextRecord* record = FindContext(context);
+  if (record == nullptr || !record->alive) return;
+  sim::DrawCall call{};
+  call.kind = sim::DrawCall::Kind::Line;
+  call.window = record->memory ? nullptr : record->window;
+  call.x = from.x;
+  call.y = from.y;
+  call.endX = to.x;
+  call.endY = to.y;
+  call.colour = colour;
+  Sim().draws.push_back(call);
+  Note(sim::kPaint, "line " + At(from.x, from.y) + " -> " + At(to.x, to.y) + " " + ColourName(colour));
+}
+
 }  // namespace plat
 
 namespace sim {

@@ -88,6 +88,11 @@ PangoFontDescription* Describe(plat::FontHandle& font) {
   return font.description;
 }
 
+// A colour 0x00BBGGRR as cairo's source.
+void UseColour(cairo_t* cr, plat::Colour colour) {
+  cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+}
+
 }  // namespace
 }  // namespace x11
 
@@ -213,12 +218,36 @@ void DrawTextAt(DrawContext context, int x, int y, const char* text, int length)
     cairo_rectangle(cr, x, y, width, height);
     cairo_fill(cr);
   }
-  const Colour colour = context->colour;
-  cairo_set_source_rgb(cr, (colour & 0xFF) / 255.0, ((colour >> 8) & 0xFF) / 255.0, ((colour >> 16) & 0xFF) / 255.0);
+  UseColour(cr, context->colour);
   cairo_move_to(cr, x, y);
   pango_cairo_show_layout(cr, layout);
   cairo_restore(cr);
   g_object_unref(layout);
+}
+
+void FillRectangle(DrawContext context, Rect area, Colour colour) {
+  if (context == nullptr || context->cr == nullptr || area.right <= area.left || area.bottom <= area.top) return;
+  cairo_t* cr = context->cr;
+  cairo_save(cr);
+  UseColour(cr, colour);
+  cairo_rectangle(cr, area.left, area.top, area.right - area.left, area.bottom - area.top);
+  cairo_fill(cr);
+  cairo_restore(cr);
+}
+
+void DrawLine(DrawContext context, Point from, Point to, Colour colour) {
+  if (context == nullptr || context->cr == nullptr || (from.x == to.x && from.y == to.y)) return;
+  cairo_t* cr = context->cr;
+  cairo_save(cr);
+  UseColour(cr, colour);
+  cairo_set_line_width(cr, 1.0);
+  cairo_set_line_cap(cr, CAIRO_LINE_CAP_BUTT);
+  // Through the pixels' centres, so that a level or upright line covers whole pixels; the butt
+  // cap stops at the end point's centre, which leaves it about as LineTo does.
+  cairo_move_to(cr, from.x + 0.5, from.y + 0.5);
+  cairo_line_to(cr, to.x + 0.5, to.y + 0.5);
+  cairo_stroke(cr);
+  cairo_restore(cr);
 }
 
 void SetCursor(Cursor cursor) {

@@ -324,7 +324,10 @@ TEST_F(DesktopTest, PaintingIsRecordedCallByCall) {
     plat::SetTransparentText(paint);
     plat::SetTextColour(paint, 0x0000FF);
     plat::DrawTextAt(paint, 40, 220, "T i m e A t t a c k", 19);
+    plat::FillRectangle(paint, plat::Rect{10, 20, 40, 25}, 0x00FF8000);
+    plat::DrawLine(paint, plat::Point{1, 2}, plat::Point{30, -4}, 0x000000FF);
     plat::EndPaint(window, paint);
+    plat::FillRectangle(paint, plat::Rect{0, 0, 1, 1}, 0);  // after EndPaint: nothing drawn
     EXPECT_EQ(sim::Live().memoryContexts, 1);
     plat::DeleteMemoryContext(memory);
     plat::DeleteBitmap(back);
@@ -333,8 +336,9 @@ TEST_F(DesktopTest, PaintingIsRecordedCallByCall) {
   sim::Settle();
   EXPECT_EQ(sim::Transcript(sim::kPaint),
             (std::vector<std::string>{"load bitmap IDB_BACK", "paint main", "copy IDB_BACK 0,0 300x400 -> 0,0",
-                                      "text 40,220 #FF0000 \"T i m e A t t a c k\"", "delete bitmap IDB_BACK"}));
-  ASSERT_EQ(sim::DrawCalls().size(), 2u);
+                                      "text 40,220 #FF0000 \"T i m e A t t a c k\"", "fill 10,20 30x5 #0080FF",
+                                      "line 1,2 -> 30,-4 #FF0000", "delete bitmap IDB_BACK"}));
+  ASSERT_EQ(sim::DrawCalls().size(), 4u);
   EXPECT_EQ(sim::DrawCalls()[1].font, "Gothic 12");
   EXPECT_TRUE(sim::DrawCalls()[1].transparent);
   EXPECT_EQ(sim::Live().bitmaps, 0);
