@@ -10,6 +10,7 @@
 #include "game/tick_clock.h"
 #include "game/typing_target.h"
 #include "players/history.h"
+#include "players/history_view.h"
 #include "players/record_book.h"
 #include "players/roster.h"
 #include "resources/dialog_templates.h"
@@ -41,9 +42,11 @@ void EndRun(plat::Window window) {
   if (Flags.GameActive != 0) plat::StopTimer(window, kRunTimerId);
   RemoveKeyboardHook();
   plat::ShowWindow(window, true);
+  FinishedRun finished;
+  finished.hasPrevious = LastHistoryRecord(SelectedSlot(), finished.previousRecord);
   AppendHistory(SelectedSlot(), FinishedRunEntry());
   ReportFileFault(window);
-  plat::RunDialog(AppInstance, kDialogFinish, window, FinishDialogProc, 0);
+  plat::RunDialog(AppInstance, kDialogFinish, window, FinishDialogProc, reinterpret_cast<std::intptr_t>(&finished));
   plat::InvalidateWindow(window);
   Flags.GameActive = 0;
   Flags.GameFinished = 0;

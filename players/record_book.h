@@ -105,8 +105,16 @@ void InsertRunResult();
 void ShowRunResult(plat::Window dialog);
 void ShowTopTen(plat::Window dialog);
 
+// What "Finish" is told of the player's history besides RunResult: the record of the run
+// before this one, when the history holds one. Its creation parameter points to it (or is 0).
+struct FinishedRun {
+  bool hasPrevious = false;
+  std::int32_t previousRecord = 0;
+};
+
 // The procedures of the "Finish" (138) and "Result" (143) dialogs, run by plat::RunDialog
-// with the main window as owner.
+// with the main window as owner. "Result"'s button kHistoryButton opens the player's History
+// window (150) over it.
 std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
                                std::intptr_t lParam);
 std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,

@@ -1,11 +1,17 @@
-// Ranking the run just finished into the record book, and the "Finish" and "Result" dialogs.
+// Ranking the run just finished into the record book, and the "Finish", "Result" and "History"
+// dialogs.
 #include <cstdio>
+#include <string>
 #include <string_view>
 
+#include "app/app_instance.h"
+#include "app/menu.h"
 #include "app/status.h"
 #include "game/phases.h"
 #include "players/byte_image.h"
+#include "players/history_view.h"
 #include "players/record_book.h"
+#include "players/roster.h"
 #include "resources/dialog_templates.h"
 
 namespace {
@@ -40,6 +46,32 @@ std::intptr_t EndOnButton(plat::Window dialog, unsigned message, std::uintptr_t 
   return 0;
 }
 
+// The runs the open History window shows; null while none is open.
+const HistoryRuns* ShownHistory = nullptr;
+
+std::intptr_t HistoryDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
+  if (message == plat::kWmInitDialog) return 1;
+  if (message == plat::kWmDrawItem && plat::CommandParamId(wParam) == kHistoryPicture && ShownHistory != nullptr) {
+    const auto* item = reinterpret_cast<const plat::DrawItem*>(lParam);
+    const plat::Size size{item->area.right - item->area.left, item->area.bottom - item->area.top};
+    DrawHistory(item->context, plat::Point{item->area.left, item->area.top}, LayoutHistory(*ShownHistory, size),
+                MenuFont);
+    return 1;
+  }
+  return EndOnButton(dialog, message, wParam);
+}
+
+// The History window of the selected player over `owner`, until the user closes it. A history
+// that cannot be read is reported, and the window shows no runs.
+void ShowHistoryWindow(plat::Window owner) {
+  HistoryRuns runs;
+  const plat::FileResult read = LoadHistoryRuns(SelectedSlot(), runs);
+  if (read != plat::FileResult::Done && read != plat::FileResult::Missing) ReportFileFault(owner);
+  ShownHistory = &runs;
+  plat::RunDialog(AppInstance, kDialogHistory, owner, HistoryDialogProc, 0);
+  ShownHistory = nullptr;
+}
+
 }  // namespace
 
 void RankRunResult() { RunResult.rank = RankRecord(RecordBook, RunResult.record); }
@@ -71,10 +103,19 @@ void ShowTopTen(plat::Window dialog) {
 }
 
 std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
-                               std::intptr_t /*lParam*/) {
+                               std::intptr_t lParam) {
   if (message != plat::kWmInitDialog) return EndOnButton(dialog, message, wParam);
   LoadOrCreateRecordBook();
   ShowRunResult(dialog);
+  // Against the run before it and the best of the book before the run enters it.
+  PastRuns past;
+  if (const auto* previous = reinterpret_cast<const FinishedRun*>(lParam); previous != nullptr) {
+    past.hasPrevious = previous->hasPrevious;
+    past.previous = previous->previousRecord;
+  }
+  past.hasBest = RecordBook.rows[0].record != 0;
+  past.best = RecordBook.rows[0].record;
+  plat::SetControlText(dialog, kRunComparison, RunComparisonText(RunResult.record, past).c_str());
   InsertRunResult();
   ShowTopTen(dialog);
   SaveRecordBook(0);
@@ -85,6 +126,10 @@ std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintp
 
 std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
                                std::intptr_t /*lParam*/) {
+  if (message == plat::kWmCommand && plat::CommandParamId(wParam) == kHistoryButton) {
+    ShowHistoryWindow(dialog);
+    return 1;
+  }
   if (message != plat::kWmInitDialog) return EndOnButton(dialog, message, wParam);
   LoadOrCreateRecordBook();
   ShowTopTen(dialog);

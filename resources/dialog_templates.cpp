@@ -1,4 +1,4 @@
-// The four dialog templates of the game: Player Select, Add Player, Finish and Result.
+// The dialog templates of the game: Player Select, Add Player, Finish, Result and History.
 #include "resources/dialog_templates.h"
 
 #include <array>
@@ -86,11 +86,19 @@ constexpr ControlTemplate kFinishOwnControls[] = {
     {ControlKind::Static, kRunMisses, 200, 110, 40, 9, "Static", kStyleRight},
     {ControlKind::Static, kNoControlId, 175, 128, 21, 10, "\x93\xFA\x95t\x81" "F", kStyleNone},  // 日付：
     {ControlKind::Static, kRunDate, 200, 128, 40, 9, "Static", kStyleRight},
+    // Below the run's box: how the run compares with the previous one and the best.
+    {ControlKind::Static, kRunComparison, 163, 158, 89, 9, "", kStyleCentre},
     {ControlKind::Button, plat::kIdOk, 163, 177, 89, 14, "OK", kStyleDefaultButton},
 };
 
 constexpr ControlTemplate kResultOwnControls[] = {
     {ControlKind::Button, plat::kIdOk, 7, 200, 149, 14, "OK", kStyleDefaultButton},
+    {ControlKind::Button, kHistoryButton, 7, 218, 149, 14, "\x97\x9A\x97\xF0", kStyleNone},  // 履歴
+};
+
+constexpr ControlTemplate kHistoryControls[] = {
+    {ControlKind::Picture, kHistoryPicture, 7, 7, 300, 190, "", kStyleNone},
+    {ControlKind::Button, plat::kIdOk, 237, 204, 70, 14, "\x95\xC2\x82\xB6\x82\xE9", kStyleDefaultButton},  // 閉じる
 };
 
 constexpr auto kFinishControls = Join(TopTenBlock(), kFinishOwnControls);
@@ -103,8 +111,10 @@ constexpr DialogTemplate kTemplates[] = {
      static_cast<int>(std::size(kAddPlayerControls))},
     {kDialogFinish, "Finish", 262, 201, kFontFace, kFontPoints, false, true, kFinishControls.data(),
      static_cast<int>(kFinishControls.size())},
-    {kDialogResult, "Result", 163, 221, kFontFace, kFontPoints, true, false, kResultControls.data(),
+    {kDialogResult, "Result", 163, 239, kFontFace, kFontPoints, true, false, kResultControls.data(),
      static_cast<int>(kResultControls.size())},
+    {kDialogHistory, "History", 314, 225, kFontFace, kFontPoints, true, false, kHistoryControls,
+     static_cast<int>(std::size(kHistoryControls))},
 };
 
 }  // namespace

@@ -1,4 +1,4 @@
-// The game's four dialog templates as data: one table that every backend builds its dialogs
+// The game's dialog templates as data: one table that every backend builds its dialogs
 // from. Controls are listed in keyboard order: Tab moves through the controls that take input
 // (edit field, combo box, buttons) in table order, and the first of them has the focus when the
 // dialog opens.
@@ -9,6 +9,7 @@ enum DialogTemplateId : int {
   kDialogAddPlayer = 137,
   kDialogFinish = 138,
   kDialogResult = 143,
+  kDialogHistory = 150,
 };
 
 constexpr int kNoControlId = -1;  // a control the game never addresses (IDC_STATIC)
@@ -33,8 +34,16 @@ constexpr int kRunRecord = 1039;
 constexpr int kRunSpeed = 1040;
 constexpr int kRunMisses = 1041;
 constexpr int kRunDate = 1042;
+// "Result": the button that opens the player's History window.
+constexpr int kHistoryButton = 1043;
+// "Finish": the run against the player's previous run and best.
+constexpr int kRunComparison = 1044;
+// "History": the picture of the player's runs and keys.
+constexpr int kHistoryPicture = 1045;
 
-enum class ControlKind { Static, GroupBox, Edit, ComboBox, Button };
+// A Picture is drawn by the dialog procedure: it gets plat::kWmDrawItem whenever the picture
+// must be drawn, and takes no input.
+enum class ControlKind { Static, GroupBox, Edit, ComboBox, Button, Picture };
 
 enum ControlStyle : unsigned {
   kStyleNone = 0,

@@ -17,7 +17,7 @@
 //  - the message loop of platform/loop in Win32's order, nested loops for boxes and dialogs included;
 //  - message boxes answered from a queue of scripted answers, dialogs built from the game's
 //    templates and driven by scripted user actions (texts, combo picks, buttons, keyboard);
-//  - painting, recorded draw call by draw call.
+//  - painting, recorded draw call by draw call, of the main window and of dialogs' pictures.
 // Nothing waits for real time and nothing hangs: a box or dialog left without a script, or a
 // message loop left without input, is reported as a failure and closed.
 // It uses the message loop of platform/loop (its "wait for the desktop" is the scenario's next
@@ -183,6 +183,10 @@ DialogAction Space();   // presses the focused button
 DialogAction Enter();   // presses the focused button, else the default button, else OK
 DialogAction Escape();  // kIdCancel
 DialogAction Wait(unsigned ms);
+
+// The size of a dialog unit in pixels, across and down: a Picture control of a template is
+// drawn (kWmDrawItem) once, when its dialog opens, at its template size times this.
+constexpr int kDialogUnitPixels = 2;
 
 // The actions for the next dialog opened; `templateId` must be that dialog's. Dialogs take
 // their scripts in the order they open (a dialog opened from another takes the next one).

@@ -26,6 +26,28 @@ std::string ControlName(Window dialog, int controlId) {
   return std::to_string(state != nullptr ? state->templateId : 0) + " " + std::to_string(controlId);
 }
 
+// A dialog's Picture controls, drawn once it is set up, as a desktop draws a dialog it shows:
+// kWmDrawItem with a context that lives for the call, the area in pixels of kDialogUnitPixels.
+void DrawPictures(Window dialog, const DialogTemplate& layout) {
+  for (int i = 0; i < layout.controlCount; ++i) {
+    const ControlTemplate& control = layout.controls[i];
+    const DialogState* state = FindDialog(dialog);
+    if (control.kind != ControlKind::Picture || state == nullptr || state->ended) continue;
+    Desktop& d = Sim();
+    ContextRecord context;
+    context.window = dialog;
+    d.contexts.push_back(context);
+    const std::size_t index = d.contexts.size() - 1;
+    const DrawItem item{MakeContextHandle(index),
+                        Rect{0, 0, control.width * sim::kDialogUnitPixels, control.height * sim::kDialogUnitPixels}};
+    Note(sim::kPaint, "paint " + sim::NameOf(dialog) + " control " + std::to_string(control.id) + " " +
+                          Dimensions(item.area.right, item.area.bottom));
+    const DialogProc procedure = state->procedure;  // the records may move while it runs
+    procedure(dialog, kWmDrawItem, static_cast<std::uintptr_t>(control.id), reinterpret_cast<std::intptr_t>(&item));
+    Sim().contexts[index].alive = false;
+  }
+}
+
 Control* FindCombo(Window dialog, int controlId) {
   Control* control = FindDialogControl(dialog, controlId);
   return control != nullptr && control->kind == ControlKind::ComboBox ? control : nullptr;
@@ -112,6 +134,7 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   const Window focus = d.focus;
   d.focus = dialog;
   procedure(dialog, kWmInitDialog, 0, param);
+  DrawPictures(dialog, *layout);
   RunDialogLoop(dialog, templateId);
 
   WindowRecord* done = FindWindow(dialog);

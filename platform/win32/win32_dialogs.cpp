@@ -30,6 +30,14 @@ INT_PTR CALLBACK DialogThunk(HWND dialog, UINT message, WPARAM wParam, LPARAM lP
   }
   auto* call = reinterpret_cast<DialogCall*>(GetWindowLongPtrW(dialog, DWLP_USER));
   if (call == nullptr) return FALSE;  // messages before WM_INITDIALOG (WM_SETFONT)
+  if (message == WM_DRAWITEM) {
+    // An owner-drawn static, a Picture: the game gets its context and its area.
+    const auto* draw = reinterpret_cast<const DRAWITEMSTRUCT*>(lParam);
+    if (draw == nullptr || draw->CtlType != ODT_STATIC) return FALSE;
+    const DrawItem item{reinterpret_cast<DrawContext>(draw->hDC),
+                        Rect{draw->rcItem.left, draw->rcItem.top, draw->rcItem.right, draw->rcItem.bottom}};
+    return call->procedure(ToWindow(dialog), kWmDrawItem, draw->CtlID, reinterpret_cast<LPARAM>(&item));
+  }
   return call->procedure(ToWindow(dialog), message, wParam, lParam);
 }
 
@@ -78,6 +86,9 @@ void WriteControl(TemplateWriter& out, const ControlTemplate& control) {
       windowClass = kClassComboBox;
       style |= CBS_DROPDOWNLIST | WS_TABSTOP;
       if ((control.style & kStyleVScroll) != 0) style |= WS_VSCROLL;
+      break;
+    case ControlKind::Picture:
+      style |= SS_OWNERDRAW;
       break;
     case ControlKind::Button:
       windowClass = kClassButton;

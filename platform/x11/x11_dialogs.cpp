@@ -108,6 +108,19 @@ gboolean OnDialogKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
   }
 }
 
+// A Picture: the dialog procedure draws it whole, in the area's pixels.
+gboolean OnPictureDraw(GtkWidget* widget, cairo_t* cr, gpointer data) {
+  const auto* ref = static_cast<const ControlRef*>(data);
+  WindowRecord* record = FindLive(ref->dialog);
+  if (record == nullptr || record->dialogProcedure == nullptr || record->ended) return TRUE;
+  const plat::DrawItem item{WrapCairoContext(cr), plat::Rect{0, 0, gtk_widget_get_allocated_width(widget),
+                                                             gtk_widget_get_allocated_height(widget)}};
+  record->dialogProcedure(ref->dialog, plat::kWmDrawItem, static_cast<std::uintptr_t>(ref->id),
+                          reinterpret_cast<std::intptr_t>(&item));
+  FreeCairoContext(item.context);
+  return TRUE;
+}
+
 gboolean OnDialogDelete(GtkWidget*, GdkEvent*, gpointer data) {
   // The close box: IDCANCEL, as the dialog manager sends it.
   SendCommand(static_cast<plat::Window>(data), plat::kIdCancel, kButtonClicked);
@@ -217,6 +230,11 @@ GtkWidget* MakeControl(const ControlTemplate& source, ControlRef& ref, GtkWindow
       g_signal_connect(widget, "changed", G_CALLBACK(OnComboChanged), data);
       return widget;
     }
+    case ControlKind::Picture: {
+      GtkWidget* widget = gtk_drawing_area_new();
+      g_signal_connect(widget, "draw", G_CALLBACK(OnPictureDraw), data);
+      return widget;
+    }
     case ControlKind::Button: {
       GtkWidget* widget = gtk_button_new_with_label(text.c_str());
       g_signal_connect(widget, "clicked", G_CALLBACK(OnClicked), data);
@@ -324,7 +342,8 @@ void SetControlText(Window dialog, int controlId, const char* text) {
     case ControlKind::GroupBox: gtk_frame_set_label(GTK_FRAME(control->widget), utf8.c_str()); break;
     case ControlKind::Edit: gtk_entry_set_text(GTK_ENTRY(control->widget), utf8.c_str()); break;
     case ControlKind::Button: gtk_button_set_label(GTK_BUTTON(control->widget), utf8.c_str()); break;
-    case ControlKind::ComboBox: break;
+    case ControlKind::ComboBox:
+    case ControlKind::Picture: break;
   }
 }
 
@@ -339,6 +358,7 @@ int GetControlText(Window dialog, int controlId, char* buffer, int capacity) {
     case ControlKind::GroupBox: text = ToCp932Cut(gtk_frame_get_label(GTK_FRAME(control->widget)), capacity); break;
     case ControlKind::Edit: text = ToCp932Cut(gtk_entry_get_text(GTK_ENTRY(control->widget)), capacity); break;
     case ControlKind::Button: text = ToCp932Cut(gtk_button_get_label(GTK_BUTTON(control->widget)), capacity); break;
+    case ControlKind::Picture: break;
     case ControlKind::ComboBox: {
       gchar* active = gtk_combo_box_text_get_active_text(GTK_COMBO_BOX_TEXT(control->widget));
       text = ToCp932Cut(active, capacity);

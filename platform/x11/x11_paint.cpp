@@ -94,6 +94,15 @@ void UseColour(cairo_t* cr, plat::Colour colour) {
 }
 
 }  // namespace
+
+plat::DrawContext WrapCairoContext(cairo_t* cr) {
+  auto* context = new plat::DrawContextHandle;
+  context->cr = cr;
+  return context;
+}
+
+void FreeCairoContext(plat::DrawContext context) { delete context; }
+
 }  // namespace x11
 
 namespace plat {

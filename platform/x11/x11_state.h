@@ -139,6 +139,11 @@ void DialogFrame(GtkWindow* window, bool closeBox);
 void KeepInFront(GtkWindow* window, plat::Window owner);
 void GiveFocusBack(plat::Window owner);
 
+// A draw context over a cairo context that GTK hands a drawing area's "draw" (a dialog's
+// Picture), for the time of that signal; freed by FreeCairoContext, which leaves `cr` to GTK.
+plat::DrawContext WrapCairoContext(cairo_t* cr);
+void FreeCairoContext(plat::DrawContext context);
+
 // Fonts: the Pango family standing for a face name, and the dialog font's base units.
 std::string FamilyFor(std::string_view faceUtf8, bool proportional);
 void DialogBaseUnits(const std::string& family, int points, int& baseX, int& baseY);

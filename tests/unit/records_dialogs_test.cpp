@@ -3,6 +3,8 @@
 #include <cstring>
 
 #include "game/phases.h"
+#include "players/history.h"
+#include "players/history_view.h"
 #include "odd_entries.h"
 #include "players_fixture.h"
 #include "resources/dialog_templates.h"
@@ -52,12 +54,14 @@ class ResultDialogsTest : public PlayersSimTest {
     RunResult.rank = 77;
   }
   std::intptr_t Finish(std::int32_t record, std::int32_t speed, std::int32_t misses,
-                       std::vector<sim::DialogAction> actions = {sim::Press(plat::kIdOk)}) {
+                       std::vector<sim::DialogAction> actions = {sim::Press(plat::kIdOk)},
+                       const FinishedRun* finished = nullptr) {
     RunResult.record = record;
     RunResult.speed = speed;
     RunResult.misses = misses;
     sim::ScriptDialog(kDialogFinish, std::move(actions));
-    return plat::RunDialog(sim::ModuleInstance(), kDialogFinish, main, FinishDialogProc, 0);
+    return plat::RunDialog(sim::ModuleInstance(), kDialogFinish, main, FinishDialogProc,
+                           reinterpret_cast<std::intptr_t>(finished));
   }
   std::intptr_t Result(std::vector<sim::DialogAction> actions = {sim::Press(plat::kIdOk)}) {
     sim::ScriptDialog(kDialogResult, std::move(actions));
@@ -68,7 +72,8 @@ class ResultDialogsTest : public PlayersSimTest {
 TEST_F(ResultDialogsTest, FirstRunOfAPlayerWithoutARecordFile) {
   EXPECT_EQ(Finish(1234, 321, 5), 1);
   EXPECT_EQ(Seen(), Join({{"dialog 138 \"Finish\" open", "control 138 1038 \"  1\"", "control 138 1039 \"    1234\"",
-                           "control 138 1040 \"  321\"", "control 138 1041 \"    5\"", "control 138 1042 \"12/05/26\""},
+                           "control 138 1040 \"  321\"", "control 138 1041 \"    5\"", "control 138 1042 \"12/05/26\"",
+                           "control 138 1044 \"はじめての記録\""},
                           TopTenLines(138, {{1234, 5, "12/05/26"}}),
                           {"user press 138 1", "dialog 138 end 1"}}));
   EXPECT_EQ(RunResult.rank, 0);
@@ -202,6 +207,62 @@ TEST_F(ResultDialogsTest, ResultShowsTheTopTenAndCreatesAMissingFile) {
   EXPECT_EQ(ReadBytes("dat/0.dat"), BookFile(rows)) << "Result never ranks or saves";
   EXPECT_EQ(RunResult.rank, 77);
   EXPECT_EQ(RunResult.record, 4242);
+}
+
+// The line under the run: against the previous run (from the history, handed in) and the best
+// of the book before the run enters it.
+TEST_F(ResultDialogsTest, FinishComparesTheRunWithThePreviousOneAndTheBest) {
+  const struct {
+    const char* what;
+    std::vector<Row> stored;
+    FinishedRun finished;
+    std::int32_t run;
+    std::string line;  // UTF-8
+  } cases[] = {
+      {"slower than both", {{1000, 0, "01/01/26"}}, {true, 1100}, 1150, "前回 +50  最高 +150"},
+      {"faster than the previous run, not the best", {{1000, 0, "01/01/26"}}, {true, 1300}, 1177, "前回 -123  最高 +177"},
+      {"a new best", {{1000, 0, "01/01/26"}}, {true, 1000}, 999, "前回 -1  新記録"},
+      {"equal to both", {{1000, 0, "01/01/26"}}, {true, 1000}, 1000, "前回 ±0  最高 ±0"},
+      {"a book but no history (runs before there was one)", {{1000, 0, "01/01/26"}}, {}, 1200, "最高 +200"},
+      {"a history but an empty book", {}, {true, 900}, 1000, "前回 +100"},
+      {"neither", {}, {}, 1000, "はじめての記録"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    WriteBytes("dat/0.dat", BookFile(c.stored));
+    Finish(c.run, 400, 3, {sim::Press(plat::kIdOk)}, &c.finished);
+    EXPECT_EQ(sim::LastControlText(kDialogFinish, kRunComparison), Utf8ToCp932(c.line));
+  }
+}
+
+// 履歴 in "Result" opens the player's History window over it; closing it returns to "Result".
+TEST_F(ResultDialogsTest, TheHistoryButtonOpensThePictureOfThePlayersRuns) {
+  HistoryEntry run{};
+  run.when = plat::LocalTime{plat::LocalDate{2026, 12, 5}, 10, 0, 0};
+  run.record = 2000;
+  run.keys.expected[CountedKeyIndex('K')] = 20;
+  run.keys.missed[CountedKeyIndex('K')] = 5;
+  ASSERT_TRUE(AppendHistory(0, run));
+  run.record = 1500;
+  ASSERT_TRUE(AppendHistory(0, run));
+
+  sim::ScriptDialog(kDialogResult, {sim::Press(kHistoryButton), sim::Press(plat::kIdOk)});
+  sim::ScriptDialog(kDialogHistory, {sim::Escape()});
+  EXPECT_EQ(plat::RunDialog(sim::ModuleInstance(), kDialogResult, main, ResultDialogProc, 0), 1);
+  EXPECT_TRUE(InOrder(sim::Transcript(sim::kDialogs | sim::kPaint),
+                      {"dialog 143 \"Result\" open", "user press 143 1043", "dialog 150 \"History\" open",
+                       "paint dialog 150 control 1045 600x380", "fill 0,0 600x380 #FFFFFF", "user key 150 Escape",
+                       "dialog 150 end 2", "user press 143 1", "dialog 143 end 1"}));
+  // The two runs as a line from the older, higher (slower) one to the newer one; K named.
+  const std::vector<std::string> paint = sim::Transcript(sim::kPaint);
+  const HistoryLayout layout = LayoutHistory(HistoryRuns{{2000, 1500}, run.keys}, {600, 380});
+  ASSERT_EQ(layout.records.size(), 2u);
+  char line[96];
+  std::snprintf(line, sizeof line, "line %d,%d -> %d,%d #0060C0", layout.records[0].x, layout.records[0].y,
+                layout.records[1].x, layout.records[1].y);
+  EXPECT_TRUE(InOrder(paint, {line}));
+  EXPECT_TRUE(InOrder(paint, {"text 8,364 #000000 \"苦手なキー： K 25%\""})) << sim::TranscriptText(sim::kPaint);
+  EXPECT_EQ(sim::UnusedDialogScripts(), 0);
 }
 
 TEST_F(ResultDialogsTest, EachPlayerHasABookOfItsOwn) {

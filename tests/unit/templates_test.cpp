@@ -42,15 +42,18 @@ TEST(DialogTemplates, EachDialogHasItsFrameControlsAndKeyboardOrder) {
   for (int id = 1008; id <= 1037; ++id) topTenIds.push_back(id);
   std::vector<int> finishIds = topTenIds;
   for (int id = 1038; id <= 1042; ++id) finishIds.push_back(id);
+  finishIds.push_back(1044);
   finishIds.push_back(1);
   std::vector<int> resultIds = topTenIds;
   resultIds.push_back(1);
+  resultIds.push_back(1043);
 
   const DialogCase cases[] = {
       {136, "Player Select", 187, 83, false, true, {1000, 1001, 1002, 1003, 1}, {1006, 1000, 1001, 1002, 1003, 1}},
       {137, "Add Player", 153, 71, false, true, {1003, 1, 2}, {1003, 1, 2}},
       {138, "Finish", 262, 201, false, true, {1}, finishIds},
-      {143, "Result", 163, 221, true, false, {1}, resultIds},
+      {143, "Result", 163, 239, true, false, {1, 1043}, resultIds},
+      {150, "History", 314, 225, true, false, {1}, {1045, 1}},
   };
   for (const DialogCase& expected : cases) {
     SCOPED_TRACE(expected.caption);
@@ -99,7 +102,7 @@ TEST(DialogTemplates, FinishAndResultShareOneTopTenBlock) {
   const DialogTemplate& result = *FindDialogTemplate(143);
   constexpr int kBlock = 45;  // group box, 4 captions, 10 rows of label, record, misses, date
   ASSERT_GT(finish.controlCount, kBlock);
-  ASSERT_EQ(result.controlCount, kBlock + 1);
+  ASSERT_EQ(result.controlCount, kBlock + 2);
   for (int i = 0; i < kBlock; ++i) {
     SCOPED_TRACE(i);
     const ControlTemplate& a = finish.controls[i];
@@ -153,10 +156,11 @@ TEST(DialogTemplates, TextsAreTheCodePage932FormsOfTheirWords) {
   for (int field = 0; field < 30; ++field) topTen.push_back("Static");
   std::vector<std::string> finish = topTen;
   for (const char* text : {"今回の結果", "順位：", "Static", "記録：", "Static", "スピード：", "Static", "打/分",
-                           "ミス：", "Static", "日付：", "Static", "OK"})
+                           "ミス：", "Static", "日付：", "Static", "", "OK"})
     finish.push_back(text);
   std::vector<std::string> result = topTen;
   result.push_back("OK");
+  result.push_back("履歴");
 
   const struct {
     int id;
@@ -166,6 +170,7 @@ TEST(DialogTemplates, TextsAreTheCodePage932FormsOfTheirWords) {
       {137, {"名前を入力してください", "Player Name :", "", "OK", "ｷｬﾝｾﾙ"}},
       {138, finish},
       {143, result},
+      {150, {"", "閉じる"}},
   };
   for (const auto& expected : dialogs) {
     SCOPED_TRACE(expected.id);

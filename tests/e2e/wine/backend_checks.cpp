@@ -109,7 +109,7 @@ std::intptr_t CheckDialogProc(plat::Window dialog, unsigned message, std::uintpt
   int combo = 0;
   for (int i = 0; i < layout->controlCount; ++i) {
     const ControlTemplate& control = layout->controls[i];
-    if (control.id == kNoControlId || control.kind == ControlKind::Button) continue;
+    if (control.id == kNoControlId || control.kind == ControlKind::Button || control.kind == ControlKind::Picture) continue;
     if (control.kind == ControlKind::ComboBox) {
       combo = control.id;
       continue;
@@ -141,7 +141,7 @@ std::intptr_t CheckDialogProc(plat::Window dialog, unsigned message, std::uintpt
 }
 
 void CheckDialogs() {
-  for (int id : {kDialogPlayerSelect, kDialogAddPlayer, kDialogFinish, kDialogResult}) {
+  for (int id : {kDialogPlayerSelect, kDialogAddPlayer, kDialogFinish, kDialogResult, kDialogHistory}) {
     DialogCheck check{id, false};
     const std::intptr_t result = plat::RunDialog(reinterpret_cast<plat::Instance>(GetModuleHandleW(nullptr)), id,
                                                  nullptr, CheckDialogProc, reinterpret_cast<std::intptr_t>(&check));
