@@ -211,7 +211,12 @@ void DrawHistory(plat::DrawContext context, plat::Point origin, const HistoryLay
       plat::DrawLine(context, at((*points)[i - 1]), at((*points)[i]), colour);
     }
   }
-  for (const KeyCap& key : layout.keys) plat::FillRectangle(context, shifted(key.rect), key.fill);
+  for (const KeyCap& key : layout.keys) {
+    // Framed, so that a key never missed stands out white on white.
+    const plat::Rect cap = shifted(key.rect);
+    plat::FillRectangle(context, {cap.left - 1, cap.top - 1, cap.right + 1, cap.bottom + 1}, kFrameColour);
+    plat::FillRectangle(context, cap, key.fill);
+  }
   plat::SelectFont(context, font);
   plat::SetTransparentText(context);
   for (const PictureText& text : layout.texts) {

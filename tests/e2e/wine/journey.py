@@ -12,7 +12,8 @@ the windows to play in:
      method also takes in another spelling (SYA for SHA, TU for TSU, XN for N, ...), that
      spelling is typed instead, and each of its keys must be a hit that the title follows.
   5. "Finish" is closed; the roster and the record file are checked byte for byte and both
-     notepads have their own titles back.
+     notepads have their own titles back. "R e s u l t", then 履歴 opens the History window of
+     the run; its picture is drawn, and 閉じる goes back to Result.
   6. A second run is ended with Escape: both titles are given back and brimet exits with 0.
   7. brimet is started again; a second copy started in the same folder says that the game runs
      there already and exits with 0, leaving dat as it was.
@@ -408,6 +409,36 @@ class Session:
         self.key("Return")
         self.wait_gone("^Finish$")
 
+    def history_window(self, menu):
+        """"R e s u l t", then 履歴: the History window of the player's run, its picture drawn;
+        閉じる goes back to Result."""
+        self.note("the History window from Result")
+        with open(os.path.join(self.play, "dat", "0-history.csv"), "rb") as f:
+            runs = [line for line in f.read().split(b"\n") if line.startswith(b"20")]
+        if len(runs) != 1:
+            raise Failure("dat/0-history.csv holds %d runs, expected the one played" % len(runs))
+        ox, oy = self.client_origin(menu)
+        self.click(ox + 50, oy + 255)  # "R e s u l t"
+        result = self.wait_window("^Result$")
+        self.activate(result)
+        self.key("Tab", "space")  # "履歴", the Tab stop after OK
+        history = self.wait_window("^History$")
+        self.wait_for("the History window's picture", self.history_drawn, timeout=20, interval=0.5)
+        self.activate(history)
+        self.key("Return")  # "閉じる", the default
+        self.wait_gone("^History$")
+        self.wait_window("^Result$")
+        self.activate(result)
+        self.key("Escape")  # (Enter would press 履歴 again, which has the focus)
+        self.wait_gone("^Result$")
+
+    def history_drawn(self):
+        """The picture's legend shows: the record line's blue and the best line's red."""
+        shot = self.screenshot("history")
+        colours = subprocess.run(["convert", shot, "-format", "%c", "histogram:info:-"], env=self.env,
+                                 capture_output=True, timeout=30).stdout.decode(errors="replace").upper()
+        return "#0060C0" in colours and "#E04000" in colours
+
     def type_other_spelling(self, bottom, hits, keys, other):
         """Types `other` (from other_spelling) key by key: each key one hit more, and the title
         showing the keys still to type in the spelling taken. Returns the Play state after it."""
@@ -566,6 +597,7 @@ class Session:
         self.screenshot("menu")
         self.play_run(menu, top, bottom, titles)
         self.check_files()
+        self.history_window(menu)
         self.escape_run(menu, top, bottom, titles)
         menu = self.start_brimet()
         self.second_copy()

@@ -4,7 +4,8 @@
 # bars, a whole run typed from the BottomWindow's title with a letter key held down once and kana
 # typed in other spellings than the one shown, the "Finish" dialog, the stored files byte for byte,
 # the titles given back exactly, a second player added and deleted after a "いいえ", a second run
-# ended by Escape, a run with --strict in which another spelling is a miss; then, with a TopWindow
+# ended by Escape, a run with --strict in which another spelling is a miss, the History window of
+# the two runs opened from "Result" and closed again; then, with a TopWindow
 # title of about 400 KB, runs ended by SIGTERM, SIGINT and SIGHUP, a second copy refused, a run
 # ended by kill -9 whose titles the next start gives back; and a captured window closed in the
 # middle of a run.
@@ -424,6 +425,27 @@ wait_until 10 "the second record" sh -c "od -An -t d4 -j 84 -N 4 '$PLAY/dat/0.da
 ROWS=$(od -An -v -t d4 -j 52 -N 320 "$PLAY/dat/0.dat" | tr -s ' ' '\n' | grep . |
   awk 'NR % 8 == 1 { record = $1 } NR % 8 == 2 && record > 0 { rows++; misses += $1 } END { print rows + 0, misses + 0 }')
 [ "$ROWS" = "2 1" ] || fail "records and misses in dat/0.dat: $ROWS, expected 2 runs and 1 miss"
+
+step "Result's 履歴 opens the History window of alice's two runs; 閉じる goes back to Result"
+[ "$(grep -c '^20' "$PLAY/dat/0-history.csv")" -eq 2 ] || fail "dat/0-history.csv does not hold the two runs"
+xdotool mousemove $(screen_point "$MAIN" 50 255) click 1
+wait_until 10 "the Result dialog" brimet_window_active Result || fail "no Result dialog from the menu"
+xdotool key Tab space  # "履歴", the Tab stop after OK
+wait_until 10 "the History window" brimet_window_active History || fail "no History window from 履歴"
+# The picture is drawn once its legend shows: the record line's blue and the best line's red.
+picture_drawn() {
+  screenshot "$WORK/history.png"
+  local colours
+  colours=$(convert "$WORK/history.png" -format %c histogram:info:- 2>/dev/null)
+  printf '%s\n' "$colours" | grep -qi '#0060C0' && printf '%s\n' "$colours" | grep -qi '#E04000'
+}
+wait_until 10 "the History window's picture" picture_drawn || fail "the History window shows no picture"
+cp "$WORK/history.png" "$OUT/history.png"
+xdotool key Return  # "閉じる", the default
+wait_until 10 "History to close" brimet_window_gone History || fail "the History window stays"
+wait_until 10 "Result again" brimet_window_active Result || fail "Result lost the focus after History"
+xdotool key Escape  # (Enter would press 履歴 again, which has the focus)
+wait_until 10 "Result to close" brimet_window_gone Result || fail "the Result dialog stays"
 xdotool windowactivate --sync "$MAIN"
 xdotool key Escape
 wait_brimet_exit 20 || fail "brimet did not end on Escape"
