@@ -109,11 +109,16 @@ void LayOutChart(const HistoryRuns& runs, HistoryLayout& layout) {
     layout.records.push_back({x, yOf(sum / (end - first))});
     layout.best.push_back({x, yOf(best)});
   }
-  // The scale: the slowest record at the top, the fastest at the bottom; the number of runs.
+  // The scale: the slowest record at the top, the fastest at the bottom (one record, where all
+  // are alike, beside their row); the number of runs.
   const std::string top = Seconds(slowest);
   const std::string bottom = Seconds(fastest);
-  layout.texts.push_back({{chart.left - 4 - TextWidth(top), chart.top - kTextHeight / 2}, kPictureInk, top});
-  layout.texts.push_back({{chart.left - 4 - TextWidth(bottom), chart.bottom - kTextHeight / 2}, kPictureInk, bottom});
+  if (slowest == fastest) {
+    layout.texts.push_back({{chart.left - 4 - TextWidth(top), yOf(slowest) - kTextHeight / 2}, kPictureInk, top});
+  } else {
+    layout.texts.push_back({{chart.left - 4 - TextWidth(top), chart.top - kTextHeight / 2}, kPictureInk, top});
+    layout.texts.push_back({{chart.left - 4 - TextWidth(bottom), chart.bottom - kTextHeight / 2}, kPictureInk, bottom});
+  }
   const std::string total = std::to_string(count) + kRunsUnit;
   layout.texts.push_back({{chart.right - TextWidth(total), chart.bottom + 2}, kPictureInk, total});
 }

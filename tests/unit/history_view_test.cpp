@@ -80,7 +80,8 @@ TEST(HistoryPicture, AnEmptyOrOneRunHistoryDrawsSensibly) {
   EXPECT_EQ(one.records[0].x, chart.left + (chart.right - chart.left - 1) / 2);
   EXPECT_EQ(one.records[0].y, chart.top + (chart.bottom - chart.top - 1) / 2);
   EXPECT_EQ(one.best.size(), 1u);
-  EXPECT_TRUE(HasText(one, "12.34"));
+  const std::vector<std::string> texts = Texts(one);
+  EXPECT_EQ(std::count(texts.begin(), texts.end(), "12.34"), 1) << "one record, named once";
   EXPECT_TRUE(HasText(one, "1回"));
   EXPECT_FALSE(HasText(one, "まだ記録がありません"));
   EXPECT_TRUE(HasText(one, "苦手なキー：なし")) << "A was expected too rarely to be named";
