@@ -14,17 +14,20 @@
 #   start             loading the largest word library (127 files, 9999 lines) against listing
 #                     and reading the same files (brimet_bench: CPU time, repetitions interleaved
 #                     at random).
+#   history           appending a run to a history of 10,000 runs against saving the record book
+#                     (CPU time, as start); and opening the History window of those 10,000 runs
+#                     (read, laid out, drawn on the simulated desktop), in milliseconds.
 #
 # Not a test, and not part of scripts/test.sh: it takes several minutes.
 # Usage: bench/ratios.sh [ROUNDS]   (7 rounds by default; BRIMET_BUILD: another build folder;
-#        BRIMET_RATIOS="runs memory start": the parts to measure; BRIMET_RATIOS_KEEP=1 keeps the
+#        BRIMET_RATIOS="runs memory start history": the parts to measure; BRIMET_RATIOS_KEEP=1 keeps the
 #        folder of the measurements and names it)
 set -euo pipefail
 cd "$(dirname "$0")/.."
 ROOT=$PWD
 BUILD=${BRIMET_BUILD:-build/linux}
 ROUNDS=${1:-7}
-PARTS=" ${BRIMET_RATIOS:-runs memory start} "
+PARTS=" ${BRIMET_RATIOS:-runs memory start history} "
 part() { [[ "$PARTS" == *" $1 "* ]]; }
 
 scripts/deps.sh build x11 x11-test
@@ -231,10 +234,27 @@ measure_start() {
     printf '%s\n' "$load_line" | sed -n 's/.*takes \([0-9.]*\) times.*median of \([0-9]*\); range \([0-9.]*\)-\([0-9.]*\)).*/\1 \3 \4 \2/p')
 }
 
+# ---------------------------------------------------------------------------------------------
+# History: a run appended, the History window opened.
+
+measure_history() {
+  log "history: a run appended against the record book saved; the History window of 10,000 runs opened"
+  "$BIN/bench/brimet_bench" --benchmark_filter='^BM_AppendRun|^BM_OpenHistoryWindowOf10000Runs$' \
+    --benchmark_repetitions=$((ROUNDS * 2)) --benchmark_enable_random_interleaving=true --benchmark_min_time=0.2 \
+    >"$OUT/history.txt" 2>&1
+  read -r append_median append_min append_max append_count < <(
+    sed -n 's/^BM_AppendRun takes \([0-9.]*\) times.*median of \([0-9]*\); range \([0-9.]*\)-\([0-9.]*\)).*/\1 \3 \4 \2/p' \
+      "$OUT/history.txt")
+  # The median row: its wall time and CPU time.
+  read -r open_wall open_cpu < <(awk '$1 == "BM_OpenHistoryWindowOf10000Runs_median" { print $2, $4 }' "$OUT/history.txt")
+}
+
 load_median=- load_min=- load_max=- load_count=0
+append_median=- append_min=- append_max=- append_count=0 open_wall=- open_cpu=-
 if part runs; then measure_runs; fi
 if part memory; then measure_memory; fi
 if part start; then measure_start; fi
+if part history; then measure_history; fi
 LOAD_AFTER=$(cut -d' ' -f1-3 /proc/loadavg)
 
 # ---------------------------------------------------------------------------------------------
@@ -253,6 +273,8 @@ row "peak memory, first GTK program / not first" ratio.memory_first "0.91-1.10"
 row "peak memory (the larger) / GTK label window" ratio.memory_label "<= 1.5"
 printf '%-44s %7s  %5s-%-5s %3s   %s\n' "loading the largest library / list and read" "$load_median" "$load_min" \
   "$load_max" "$load_count" "<= 1.5"
+printf '%-44s %7s  %5s-%-5s %3s   %s\n' "a run appended / the record book saved" "$append_median" "$append_min" \
+  "$append_max" "$append_count" "<= 1"
 echo
 printf '%-44s %7s  %s\n' "medians" "" "range"
 for entry in "cpu.brimet:CPU of brimet during Play, % of a core" "cpu.gtk:CPU of the GTK 3 ms timeout, %" \
@@ -266,3 +288,4 @@ for entry in "cpu.brimet:CPU of brimet during Play, % of a core" "cpu.gtk:CPU of
   read -r median min max count < <(stats "${entry%%:*}" "$decimals")
   printf '%-44s %7s  %s-%s\n' "${entry#*:}" "$median" "$min" "$max"
 done
+printf '%-44s %7s  (CPU %s ms; goal < 100 ms)\n' "History window of 10,000 runs opened, ms" "$open_wall" "$open_cpu"
