@@ -437,7 +437,8 @@ picture_drawn() {
   screenshot "$WORK/history.png"
   local colours
   colours=$(convert "$WORK/history.png" -format %c histogram:info:- 2>/dev/null)
-  printf '%s\n' "$colours" | grep -qi '#0060C0' && printf '%s\n' "$colours" | grep -qi '#E04000'
+  # (Here-strings: grep -q leaving a pipe early would fail the pipeline under pipefail.)
+  grep -qi '#0060C0' <<<"$colours" && grep -qi '#E04000' <<<"$colours"
 }
 wait_until 10 "the History window's picture" picture_drawn || fail "the History window shows no picture"
 cp "$WORK/history.png" "$OUT/history.png"
