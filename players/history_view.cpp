@@ -9,18 +9,19 @@
 namespace {
 
 // Texts in code page 932.
-constexpr char kChartCaption[] = "\x8B\x4C\x98\x5E\x82\xCC\x90\x84\x88\xDA";              // 記録の推移
-constexpr char kRecordName[] = "\x8B\x4C\x98\x5E";                                        // 記録
-constexpr char kBestName[] = "\x8D\xC5\x8D\x82";                                          // 最高
-constexpr char kRunsUnit[] = "\x89\xF1";                                                  // 回
-constexpr char kNoRuns[] = "\x82\xDC\x82\xBE\x8B\x4C\x98\x5E\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";  // まだ記録がありません
+constexpr char kChartCaption[] = "\x8B\x4C\x98\x5E\x82\xCC\x90\x84\x88\xDA";  // 記録の推移
+constexpr char kRecordName[] = "\x8B\x4C\x98\x5E";                            // 記録
+constexpr char kBestName[] = "\x8D\xC5\x8D\x82";                              // 最高
+constexpr char kRunsUnit[] = "\x89\xF1";                                      // 回
+constexpr char kNoRuns[] =
+    "\x82\xDC\x82\xBE\x8B\x4C\x98\x5E\x82\xAA\x82\xA0\x82\xE8\x82\xDC\x82\xB9\x82\xF1";  // まだ記録がありません
 constexpr char kKeysCaption[] = "\x83\x4C\x81\x5B\x95\xCA\x82\xCC\x83\x7E\x83\x58\x97\xA6";  // キー別のミス率
-constexpr char kWeakKeys[] = "\x8B\xEA\x8E\xE8\x82\xC8\x83\x4C\x81\x5B\x81\x46";          // 苦手なキー：
-constexpr char kNone[] = "\x82\xC8\x82\xB5";                                              // なし
-constexpr char kPrevious[] = "\x91\x4F\x89\xF1";                                          // 前回
-constexpr char kNewBest[] = "\x90\x56\x8B\x4C\x98\x5E";                                   // 新記録
+constexpr char kWeakKeys[] = "\x8B\xEA\x8E\xE8\x82\xC8\x83\x4C\x81\x5B\x81\x46";             // 苦手なキー：
+constexpr char kNone[] = "\x82\xC8\x82\xB5";                                                 // なし
+constexpr char kPrevious[] = "\x91\x4F\x89\xF1";                                             // 前回
+constexpr char kNewBest[] = "\x90\x56\x8B\x4C\x98\x5E";                                      // 新記録
 constexpr char kFirstRecord[] = "\x82\xCD\x82\xB6\x82\xDF\x82\xC4\x82\xCC\x8B\x4C\x98\x5E";  // はじめての記録
-constexpr char kPlusMinus[] = "\x81\x7D";                                                 // ±
+constexpr char kPlusMinus[] = "\x81\x7D";                                                    // ±
 
 constexpr plat::Colour kFrameColour = 0x00A0A0A0;
 
@@ -189,8 +190,8 @@ HistoryLayout LayoutHistory(const HistoryRuns& runs, plat::Size size) {
   HistoryLayout layout;
   layout.size = size;
   const int chartTop = 4 + kTextHeight + 8;
-  layout.chart = plat::Rect{kMargin + kScaleWidth, chartTop, size.width - kMargin,
-                            chartTop + std::max(0, size.height * 45 / 100)};
+  layout.chart =
+      plat::Rect{kMargin + kScaleWidth, chartTop, size.width - kMargin, chartTop + std::max(0, size.height * 45 / 100)};
   if (layout.chart.right < layout.chart.left) layout.chart.right = layout.chart.left;
   LayOutChart(runs, layout);
   const int keysCaption = layout.chart.bottom + kTextHeight + 6;
@@ -233,7 +234,8 @@ void DrawHistory(plat::DrawContext context, plat::Point origin, const HistoryLay
 
 std::string RunComparisonText(std::int32_t record, const PastRuns& past) {
   std::string text;
-  if (past.hasPrevious) text = std::string(kPrevious) + " " + Difference(static_cast<long long>(record) - past.previous);
+  if (past.hasPrevious)
+    text = std::string(kPrevious) + " " + Difference(static_cast<long long>(record) - past.previous);
   if (past.hasBest) {
     if (!text.empty()) text += "  ";
     text += record < past.best ? std::string(kNewBest)

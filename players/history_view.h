@@ -24,9 +24,9 @@ plat::FileResult LoadHistoryRuns(int slot, HistoryRuns& runs);
 bool LastHistoryRecord(int slot, std::int32_t& record);
 
 struct KeyCap {
-  char key;            // a byte of kCountedKeys
+  char key;  // a byte of kCountedKeys
   plat::Rect rect;
-  plat::Colour fill;   // KeyShade of its counts
+  plat::Colour fill;  // KeyShade of its counts
 };
 
 struct PictureLine {
@@ -35,9 +35,9 @@ struct PictureLine {
 };
 
 struct PictureText {
-  plat::Point at;      // top-left corner
+  plat::Point at;  // top-left corner
   plat::Colour colour;
-  std::string text;    // code page 932
+  std::string text;  // code page 932
 };
 
 // The History window's picture in its own pixels, (0, 0) at its top-left corner.
@@ -75,6 +75,6 @@ struct PastRuns {
   bool hasPrevious = false;
   std::int32_t previous = 0;  // the record of the player's run before this one
   bool hasBest = false;
-  std::int32_t best = 0;      // the best record before this run
+  std::int32_t best = 0;  // the best record before this run
 };
 std::string RunComparisonText(std::int32_t record, const PastRuns& past);

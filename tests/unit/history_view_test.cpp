@@ -105,8 +105,7 @@ TEST(HistoryPicture, ManyRunsShareTheChartsColumns) {
   EXPECT_EQ(layout.best[0].y, chart.top + 200 * span / 250);
   EXPECT_EQ(layout.best.back().y, chart.bottom - 1);
 
-  const HistoryLayout extremes =
-      LayoutHistory(HistoryRuns{{2147483647, -2147483647 - 1, 0, 2147483647}, {}}, kSize);
+  const HistoryLayout extremes = LayoutHistory(HistoryRuns{{2147483647, -2147483647 - 1, 0, 2147483647}, {}}, kSize);
   for (const auto* points : {&extremes.records, &extremes.best}) {
     for (const plat::Point& p : *points) {
       EXPECT_TRUE(chart.Contains(p)) << p.x << "," << p.y;
@@ -125,8 +124,7 @@ TEST(HistoryPicture, KeysAreShadedByTheirShareOfMisses) {
       {10, 0, 0x00FFFFFF},       // never missed: white
       {100, 10, 0x00AFAFFF},     // a tenth: 255 - 80 in green and blue
       {100, 25, 0x003737FF},     // a quarter: as red as it gets
-      {100, 90, 0x003737FF},
-      {10, 2147483647, 0x003737FF},
+      {100, 90, 0x003737FF},    {10, 2147483647, 0x003737FF},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(KeyShade(c.expected, c.missed), c.shade) << c.expected << "/" << c.missed;
