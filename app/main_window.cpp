@@ -37,20 +37,11 @@ bool CreateMainWindow(plat::Instance instance, int showCommand) {
 std::intptr_t MainWndProc(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   const unsigned keyFlags = static_cast<unsigned>(wParam);
   switch (message) {
-    case plat::kWmCreate:
-      return OnCreate(window) ? 0 : -1;
-    case plat::kWmDestroy:
-      OnDestroy(window);
-      return 0;
-    case plat::kWmPaint:
-      OnPaint(window);
-      return 0;
-    case plat::kWmClose:
-      OnClose(window);
-      return 0;
-    case plat::kWmEndSession:
-      OnEndSession(window, wParam != 0);
-      return 0;
+    case plat::kWmCreate: return OnCreate(window) ? 0 : -1;
+    case plat::kWmDestroy: OnDestroy(window); return 0;
+    case plat::kWmPaint: OnPaint(window); return 0;
+    case plat::kWmClose: OnClose(window); return 0;
+    case plat::kWmEndSession: OnEndSession(window, wParam != 0); return 0;
     case plat::kWmKeyDown:
       OnKeyDown(window, static_cast<int>(wParam), true, static_cast<std::int16_t>(lParam & 0xFFFF),
                 static_cast<unsigned>((lParam >> 16) & 0xFFFF));
@@ -58,9 +49,7 @@ std::intptr_t MainWndProc(plat::Window window, unsigned message, std::uintptr_t 
     case plat::kWmCommand:
       OnCommand(window, static_cast<int>(wParam & 0xFFFF), lParam, static_cast<int>((wParam >> 16) & 0xFFFF));
       return 0;
-    case plat::kWmTimer:
-      OnTimer(window, static_cast<unsigned>(wParam));
-      return 0;
+    case plat::kWmTimer: OnTimer(window, static_cast<unsigned>(wParam)); return 0;
     case plat::kWmMouseMove:
       OnMouseMove(window, plat::PointParamX(lParam), plat::PointParamY(lParam), keyFlags);
       return 0;
@@ -70,8 +59,7 @@ std::intptr_t MainWndProc(plat::Window window, unsigned message, std::uintptr_t 
     case plat::kWmLButtonUp:
       OnLButtonUp(window, plat::PointParamX(lParam), plat::PointParamY(lParam), keyFlags);
       return 0;
-    default:
-      return plat::DefaultWindowProc(window, message, wParam, lParam);
+    default: return plat::DefaultWindowProc(window, message, wParam, lParam);
   }
 }
 

@@ -8,9 +8,9 @@
 
 constexpr char kMainClassName[] = "brimet";
 constexpr char kMainWindowTitle[] = "brimet";
-constexpr int kMainOuterWidth = 306;   // outer size at creation; the first paint corrects it
+constexpr int kMainOuterWidth = 306;  // outer size at creation; the first paint corrects it
 constexpr int kMainOuterHeight = 420;
-constexpr int kClientWidth = 300;      // the client area after the first paint
+constexpr int kClientWidth = 300;  // the client area after the first paint
 constexpr int kClientHeight = 400;
 
 // Press area of the drop button beside the name box, which opens "Player Select".
@@ -18,8 +18,8 @@ constexpr plat::Rect kPlayerSelectArea{242, 30, 262, 50};
 
 // Life of the main window. Zero at program start; neither flag is ever cleared.
 struct ShellState {
-  bool seeded;            // the generator has been seeded (once per process)
-  bool firstPaintDone;    // the first paint has fixed the client size
+  bool seeded;                     // the generator has been seeded (once per process)
+  bool firstPaintDone;             // the first paint has fixed the client size
   plat::DrawContext paintContext;  // the context of the paint in progress; null outside one
 };
 extern ShellState Shell;

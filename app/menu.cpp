@@ -15,8 +15,7 @@ constexpr int kDefaultCharSet = 1;
 constexpr int kDefaultPitchScriptFamily = 0x40;
 
 plat::Font MakeMenuFont() {
-  return plat::MakeFont(kMenuFontHeight, kFontWeightNormal, kDefaultCharSet, kDefaultPitchScriptFamily,
-                        kMenuFontFace);
+  return plat::MakeFont(kMenuFontHeight, kFontWeightNormal, kDefaultCharSet, kDefaultPitchScriptFamily, kMenuFontFace);
 }
 
 // Loads a bitmap resource into a memory context compatible with the paint context. A bitmap
@@ -74,8 +73,8 @@ void PaintMainWindow(plat::Window, plat::DrawContext context) {
     plat::CopyPixels(context, kTopIconAt.x, kTopIconAt.y, icon.width, icon.height, Picture.captureIcon.context, 0, 0);
   }
   if (Capture.draggingBottom == 0) {
-    plat::CopyPixels(context, kBottomIconAt.x, kBottomIconAt.y, icon.width, icon.height, Picture.captureIcon.context,
-                     0, 0);
+    plat::CopyPixels(context, kBottomIconAt.x, kBottomIconAt.y, icon.width, icon.height, Picture.captureIcon.context, 0,
+                     0);
   }
 }
 

@@ -10,8 +10,8 @@
 // Which menu text a point lies on (the HoverItem).
 enum HoverItemValue : std::int8_t {
   kHoverNone = 0,
-  kHoverTimeAttack = 1,   // "T i m e A t t a c k"
-  kHoverResult = 10,      // "R e s u l t"
+  kHoverTimeAttack = 1,  // "T i m e A t t a c k"
+  kHoverResult = 10,     // "R e s u l t"
 };
 
 constexpr char kTimeAttackText[] = "T i m e A t t a c k";

@@ -58,11 +58,8 @@ ProgramOptions ApplyProgramOptions(int count, const char* const* arguments) {
 
 std::string ProgramOptionsRefusal(const ProgramOptions& options) {
   switch (options.outcome) {
-    case ProgramOptions::kUnknown:
-      return std::string("brimet: unknown option \"") + options.unknown + "\"\n";
-    case ProgramOptions::kMissingFolder:
-      return "brimet: --data-dir needs a folder: --data-dir DIR\n";
-    default:
-      return "";
+    case ProgramOptions::kUnknown: return std::string("brimet: unknown option \"") + options.unknown + "\"\n";
+    case ProgramOptions::kMissingFolder: return "brimet: --data-dir needs a folder: --data-dir DIR\n";
+    default: return "";
   }
 }

@@ -18,8 +18,8 @@ struct ProgramOptions {
 };
 
 // Reads the `count` arguments after the program's name, in order, and on kPlay sets `Spelling`
-// (kStrict with --strict, kRomaji without) and `Practice` (enabled with --practice). The first --help or --version wins over what follows
-// it; an unknown argument or a missing folder before it is refused first.
+// (kStrict with --strict, kRomaji without) and `Practice` (enabled with --practice). The first --help or --version wins
+// over what follows it; an unknown argument or a missing folder before it is refused first.
 ProgramOptions ApplyProgramOptions(int count, const char* const* arguments);
 
 // Why a command line of outcome kUnknown or kMissingFolder is refused, one line of ASCII (the

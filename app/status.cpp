@@ -6,6 +6,7 @@
 
 // A literal is split where a hex escape would otherwise swallow the next letter.
 const char kErrorCaption[] = "Error";
+// clang-format off
 const char kConfirmCaption[] = "\x8Am\x94" "F";  // 確認
 // brimet はこのフォルダですでに起動しています
 const char kTextAlreadyRunning[] =
@@ -74,6 +75,7 @@ constexpr const char kReasonWriteDenied[] =
 // ディスクの空き容量が足りません
 constexpr const char kReasonNoSpace[] =
     "\x83" "f\x83" "B\x83X\x83N\x82\xCC\x8B\xF3\x82\xAB\x97" "e\x97\xCA\x82\xAA\x91\xAB\x82\xE8\x82\xDC\x82\xB9\x82\xF1";
+// clang-format on
 // 読み取りエラーが発生しました
 constexpr const char kReasonReadError[] =
     "\x93\xC7\x82\xDD\x8E\xE6\x82\xE8\x83G\x83\x89\x81[\x82\xAA\x94\xAD\x90\xB6\x82\xB5\x82\xDC\x82\xB5\x82\xBD";
@@ -90,14 +92,10 @@ std::string FileFaultReason(const FileFault& fault) {
     return kReasonFolderBefore + path.substr(0, path.rfind(plat::kPathSeparator)) + kReasonFolderAfter;
   }
   switch (fault.result) {
-    case plat::FileResult::NotAFile:
-      return kReasonNotAFile;
-    case plat::FileResult::Denied:
-      return fault.saving ? kReasonWriteDenied : kReasonReadDenied;
-    case plat::FileResult::NoSpace:
-      return kReasonNoSpace;
-    default:
-      return fault.saving ? kReasonWriteError : kReasonReadError;
+    case plat::FileResult::NotAFile: return kReasonNotAFile;
+    case plat::FileResult::Denied: return fault.saving ? kReasonWriteDenied : kReasonReadDenied;
+    case plat::FileResult::NoSpace: return kReasonNoSpace;
+    default: return fault.saving ? kReasonWriteError : kReasonReadError;
   }
 }
 
@@ -109,24 +107,15 @@ const char* StatusMessage(std::int32_t status) {
     case kStatusFileOk:
     case kStatusNameEmpty:
     case kStatusRunActive:
-    case kStatusNotOnTimeAttack:
-      return nullptr;
-    case kStatusFileCannotOpen:
-      return kTextFileCannotOpen;
-    case kStatusNameStartsBlank:
-      return kTextNameStartsBlank;
-    case kStatusNameTooLong:
-      return kTextNameTooLong;
-    case kStatusRosterFull:
-      return kTextRosterFull;
-    case kStatusWindowsNotCaptured:
-      return kTextWindowsNotCaptured;
-    case kStatusNoWordFiles:
-      return kTextNoWordFiles;
-    case kStatusNoPlayerSelected:
-      return kTextNoPlayerSelected;
-    default:
-      return kTextUnknown;
+    case kStatusNotOnTimeAttack: return nullptr;
+    case kStatusFileCannotOpen: return kTextFileCannotOpen;
+    case kStatusNameStartsBlank: return kTextNameStartsBlank;
+    case kStatusNameTooLong: return kTextNameTooLong;
+    case kStatusRosterFull: return kTextRosterFull;
+    case kStatusWindowsNotCaptured: return kTextWindowsNotCaptured;
+    case kStatusNoWordFiles: return kTextNoWordFiles;
+    case kStatusNoPlayerSelected: return kTextNoPlayerSelected;
+    default: return kTextUnknown;
   }
 }
 

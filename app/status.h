@@ -13,18 +13,18 @@ struct FileFault;
 // 0x2xx player names, 0x4xx start of a run, 0x5xx word folder.
 enum StatusCode : std::int32_t {
   kStatusOk = 0,
-  kStatusFileOk = 1,                  // a file read or write succeeded
-  kStatusFileCannotOpen = 256,        // a file cannot be opened (or, for a save, replaced)
-  kStatusFileUnreadable = 257,        // a stored file is there but cannot be read: it is left alone
-  kStatusNameEmpty = 512,             // the player name entered is empty
-  kStatusNameStartsBlank = 513,       // the player name begins with the blank 0x20
-  kStatusNameTooLong = 515,           // the player name is longer than 32 bytes
-  kStatusRosterFull = 516,            // every roster slot is taken
-  kStatusRunActive = 1024,            // a run is already active
-  kStatusNotOnTimeAttack = 1025,      // the pointer is not on "T i m e A t t a c k"
-  kStatusWindowsNotCaptured = 1026,   // the TopWindow or the BottomWindow has not been captured
-  kStatusNoWordFiles = 1283,          // the folder "word" yielded no word files
-  kStatusNoPlayerSelected = 4306,     // no player is selected
+  kStatusFileOk = 1,                 // a file read or write succeeded
+  kStatusFileCannotOpen = 256,       // a file cannot be opened (or, for a save, replaced)
+  kStatusFileUnreadable = 257,       // a stored file is there but cannot be read: it is left alone
+  kStatusNameEmpty = 512,            // the player name entered is empty
+  kStatusNameStartsBlank = 513,      // the player name begins with the blank 0x20
+  kStatusNameTooLong = 515,          // the player name is longer than 32 bytes
+  kStatusRosterFull = 516,           // every roster slot is taken
+  kStatusRunActive = 1024,           // a run is already active
+  kStatusNotOnTimeAttack = 1025,     // the pointer is not on "T i m e A t t a c k"
+  kStatusWindowsNotCaptured = 1026,  // the TopWindow or the BottomWindow has not been captured
+  kStatusNoWordFiles = 1283,         // the folder "word" yielded no word files
+  kStatusNoPlayerSelected = 4306,    // no player is selected
 };
 
 // The caption of every error box ("Error") and of the game's confirmations ("確認").

@@ -34,7 +34,8 @@ class RatioReporter : public benchmark::ConsoleReporter {
   void PrintRatios() const {
     const std::string suffix = kBaselineSuffix;
     for (const auto& [name, baseline] : times_) {
-      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0) continue;
+      if (name.size() <= suffix.size() || name.compare(name.size() - suffix.size(), suffix.size(), suffix) != 0)
+        continue;
       const std::string measured = name.substr(0, name.size() - suffix.size());
       const auto found = times_.find(measured);
       if (found == times_.end()) continue;

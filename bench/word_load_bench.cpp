@@ -72,7 +72,8 @@ void BM_LoadLargestLibrary(benchmark::State& state) {
     LoadWordLibraryFrom(library.folder.c_str());
     benchmark::DoNotOptimize(Words.WordLineCount);
   }
-  if (Words.WordLineCount != kMaxWordLines || Words.WordFileCount != kFiles) state.SkipWithError("library not loaded whole");
+  if (Words.WordLineCount != kMaxWordLines || Words.WordFileCount != kFiles)
+    state.SkipWithError("library not loaded whole");
 }
 BENCHMARK(BM_LoadLargestLibrary)->Unit(benchmark::kMillisecond);
 

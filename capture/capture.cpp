@@ -20,6 +20,7 @@ const char kCaptureNoWindowText[] =
 // タイトルバーのテキストが取得できませんでした\n
 // 指定したウィンドウにタイトルバーがない場合は取得できません\n
 // タイトルバーの上でマウスボタンを離してください
+// clang-format off
 const char kCaptureNoTitleText[] =
     "\x83^\x83" "C\x83g\x83\x8B\x83o\x81[\x82\xCC\x83" "e\x83L\x83X\x83g\x82\xAA\x8E\xE6\x93\xBE\x82\xC5\x82\xAB"
     "\x82\xDC\x82\xB9\x82\xF1\x82\xC5\x82\xB5\x82\xBD\n"
@@ -37,6 +38,7 @@ const char kCaptureConfirmTop[] =
 const char kCaptureConfirmBottom[] =
     "[ %s ]\n\n\x82\xB1\x82\xCC\x83" "E\x83" "B\x83\x93\x83h\x83" "E\x82\xF0 BottomWindow \x82\xC9\x90\xDD\x92\xE8"
     "\x82\xB5\x82\xDC\x82\xB7";
+// clang-format on
 
 void OnLButtonUp(plat::Window window, int x, int y, unsigned) {
   plat::SetCursor(plat::Cursor::Arrow);
@@ -84,7 +86,8 @@ void CaptureWindowAt(plat::Window window, CaptureRole role, plat::Point client) 
 }
 
 const char* TitleJournalPath() {
-  static const char path[] = {'d', 'a', 't', plat::kPathSeparator, 't', 'i', 't', 'l', 'e', 's', '.', 'j', 'n', 'l', '\0'};
+  static const char path[] = {'d', 'a', 't', plat::kPathSeparator, 't', 'i', 't', 'l', 'e', 's', '.', 'j',
+                              'n', 'l', '\0'};
   return path;
 }
 

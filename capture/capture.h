@@ -10,13 +10,13 @@ constexpr int kCapturedTitleSize = 64;  // 63 bytes of title and a zero byte
 
 // One process-wide instance, zero at program start.
 struct CaptureState {
-  plat::Window topWindow;     // replaced by every TopWindow release outside the main window
+  plat::Window topWindow;  // replaced by every TopWindow release outside the main window
   plat::Window bottomWindow;
-  char topTitle[kCapturedTitleSize];     // the title read at capture, cut to 63 bytes
+  char topTitle[kCapturedTitleSize];  // the title read at capture, cut to 63 bytes
   char bottomTitle[kCapturedTitleSize];
-  std::int32_t topTitleSaved;     // a TopWindow title was read once; never cleared
+  std::int32_t topTitleSaved;  // a TopWindow title was read once; never cleared
   std::int32_t bottomTitleSaved;
-  std::int32_t draggingTop;       // a drag of the TopWindow icon is in progress
+  std::int32_t draggingTop;  // a drag of the TopWindow icon is in progress
   std::int32_t draggingBottom;
 };
 extern CaptureState Capture;
@@ -30,9 +30,9 @@ constexpr plat::Point kTopIconAt{46, 86};
 constexpr plat::Point kBottomIconAt{109, 86};
 
 // Messages of a capture, code page 932.
-extern const char kCaptureNoWindowText[];   // no window under the release point
-extern const char kCaptureNoTitleText[];    // the window has no title text that can be read
-extern const char kCaptureConfirmTop[];     // format with the saved title for "%s"
+extern const char kCaptureNoWindowText[];  // no window under the release point
+extern const char kCaptureNoTitleText[];   // the window has no title text that can be read
+extern const char kCaptureConfirmTop[];    // format with the saved title for "%s"
 extern const char kCaptureConfirmBottom[];
 
 // WM_LBUTTONUP of the main window, at client point (x, y): ends a capture drag. A release

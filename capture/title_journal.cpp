@@ -7,7 +7,7 @@
 namespace {
 
 constexpr std::string_view kMagic = "BRIMETJ1";
-constexpr std::size_t kHeaderBytes = 8 + 4 + 1;   // magic, file size, entry count
+constexpr std::size_t kHeaderBytes = 8 + 4 + 1;  // magic, file size, entry count
 constexpr std::size_t kChecksumBytes = 4;
 constexpr std::size_t kEntryFixedBytes = 1 + 8 + 1 + 4;  // role, window, title size, image size
 constexpr std::size_t kMostTitleBytes = 63;

@@ -13,10 +13,10 @@
 
 // One captured window and the title it gets back.
 struct JournalEntry {
-  std::uint8_t role = 0;      // 0 the TopWindow, 1 the BottomWindow
-  std::uint64_t window = 0;   // plat::WindowIdentity, never 0
-  std::string title;          // the saved title, code page 932: at most 63 bytes, no zero byte
-  std::string image;          // plat::TitleRestoreImage of it; "" where the desktop keeps none
+  std::uint8_t role = 0;     // 0 the TopWindow, 1 the BottomWindow
+  std::uint64_t window = 0;  // plat::WindowIdentity, never 0
+  std::string title;         // the saved title, code page 932: at most 63 bytes, no zero byte
+  std::string image;         // plat::TitleRestoreImage of it; "" where the desktop keeps none
   bool operator==(const JournalEntry&) const = default;
 };
 

@@ -113,9 +113,7 @@ void OnKeyDown(plat::Window window, int code, bool, int, unsigned keyFlags) {
       Menu.LastPointer = kTimeAttackAt;
       TryStartRun(window);
       return;
-    case plat::kVkEscape:
-      plat::SendToWindow(window, plat::kWmClose, 0, 0);
-      return;
+    case plat::kVkEscape: plat::SendToWindow(window, plat::kWmClose, 0, 0); return;
     case plat::kVkLeft:
       if (Indent.bottomCount > 0) --Indent.bottomCount;
       return;

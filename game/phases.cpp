@@ -206,20 +206,11 @@ void ResetRunState() {
 
 void AdvancePhase() {
   switch (GameRun.GamePhase) {
-    case kPhaseWaitKey:
-      WaitKeyStep();
-      return;
-    case kPhaseCountdown:
-      CountdownStep();
-      return;
-    case kPhasePlay:
-      PlayStep();
-      return;
-    case kPhaseRunOver:
-      Flags.GameFinished = 1;
-      return;
-    default:
-      return;  // no other value arises
+    case kPhaseWaitKey: WaitKeyStep(); return;
+    case kPhaseCountdown: CountdownStep(); return;
+    case kPhasePlay: PlayStep(); return;
+    case kPhaseRunOver: Flags.GameFinished = 1; return;
+    default: return;  // no other value arises
   }
 }
 

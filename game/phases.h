@@ -16,14 +16,14 @@ constexpr std::int32_t kHitsPerRun = 100;
 // Run state, one process-wide instance. ResetRunState sets what a run starts from; the three
 // clocks are not reset by a run (see their comments).
 struct RunState {
-  std::int8_t GamePhase;        // a GamePhaseValue
-  std::int32_t HitCount;        // correct keys of the run
-  std::int32_t MissCount;       // wrong keys of the run
-  std::int32_t ShownSeconds;    // whole seconds shown in the Play title
-  std::int32_t WordDone;        // the word is complete: the next Play step draws a new one
-  float BlinkCounter;           // WaitKey blink clock, 160 per second; carried from run to run
-  float CountdownCounter;       // countdown clock, 100 per second; 0 again when a countdown ends
-  float ElapsedTime;            // Play clock in hundredths of a second; 0 again when Play ends
+  std::int8_t GamePhase;      // a GamePhaseValue
+  std::int32_t HitCount;      // correct keys of the run
+  std::int32_t MissCount;     // wrong keys of the run
+  std::int32_t ShownSeconds;  // whole seconds shown in the Play title
+  std::int32_t WordDone;      // the word is complete: the next Play step draws a new one
+  float BlinkCounter;         // WaitKey blink clock, 160 per second; carried from run to run
+  float CountdownCounter;     // countdown clock, 100 per second; 0 again when a countdown ends
+  float ElapsedTime;          // Play clock in hundredths of a second; 0 again when Play ends
 };
 extern RunState GameRun;
 

@@ -89,14 +89,14 @@ int ParseUnits(std::string_view line, ParsedUnit* units) {
     if (IsUpperLetter(c)) {
       int length = 0;
       const KanaSpellings* entry = LongestSpelling(line.substr(static_cast<std::size_t>(at)), length);
-      const bool doubled = at + 1 < static_cast<int>(line.size()) &&
-                           line[static_cast<std::size_t>(at) + 1] == c && IsDoublingLetter(c);
+      const bool doubled =
+          at + 1 < static_cast<int>(line.size()) && line[static_cast<std::size_t>(at) + 1] == c && IsDoublingLetter(c);
       if (doubled) {
         unit.kind = ParsedUnit::kSmallTsu;
       } else if (entry != nullptr) {
         unit.length = length;
         unit.entry = entry;
-        unit.kind = entry->kana == kSyllabicNKana    ? ParsedUnit::kSyllabicN
+        unit.kind = entry->kana == kSyllabicNKana  ? ParsedUnit::kSyllabicN
                     : entry->kana == kSmallTsuKana ? ParsedUnit::kSmallTsu
                                                    : ParsedUnit::kKana;
         if (unit.kind == ParsedUnit::kKana) SplitPair(unit);
@@ -114,7 +114,7 @@ int ParseUnits(std::string_view line, ParsedUnit* units) {
         std::memcpy(pair + 3, unit.entry->kana, 3);
         if (const KanaSpellings* joined = FindKana(std::string_view(pair, 6))) {
           before = ParsedUnit{ParsedUnit::kKana, before.start, before.length + unit.length, joined,
-                              before.entry, unit.entry};
+                              before.entry,      unit.entry};
           continue;
         }
       }
@@ -153,9 +153,7 @@ bool UnitBeginsWith(const RomajiLine& line, const RomajiUnit& unit, int key) {
 void FillSpellings(RomajiLine& line, RomajiUnit& unit, const ParsedUnit& parsed, const RomajiUnit* next) {
   const std::string_view written(line.line + unit.start, unit.length);
   switch (parsed.kind) {
-    case ParsedUnit::kLiteral:
-      AddSpelling(line, unit, written, UnitSpelling::kAlways);
-      return;
+    case ParsedUnit::kLiteral: AddSpelling(line, unit, written, UnitSpelling::kAlways); return;
     case ParsedUnit::kKana:
       AddSpelling(line, unit, written, UnitSpelling::kAlways);
       ForEachSpelling(*parsed.entry, [&](std::string_view s) { AddSpelling(line, unit, s, UnitSpelling::kAlways); });
@@ -173,12 +171,14 @@ void FillSpellings(RomajiLine& line, RomajiUnit& unit, const ParsedUnit& parsed,
       return;
     case ParsedUnit::kSyllabicN:
       AddSpelling(line, unit, written, UnitSpelling::kAlways);
-      ForEachSpelling(*FindKana(kSyllabicNKana), [&](std::string_view s) { AddSpelling(line, unit, s, UnitSpelling::kAlways); });
+      ForEachSpelling(*FindKana(kSyllabicNKana),
+                      [&](std::string_view s) { AddSpelling(line, unit, s, UnitSpelling::kAlways); });
       AddSpelling(line, unit, "N", UnitSpelling::kSingleN);
       return;
     case ParsedUnit::kSmallTsu:
       AddSpelling(line, unit, written, written.size() == 1 ? UnitSpelling::kDoubled : UnitSpelling::kAlways);
-      ForEachSpelling(*FindKana(kSmallTsuKana), [&](std::string_view s) { AddSpelling(line, unit, s, UnitSpelling::kAlways); });
+      ForEachSpelling(*FindKana(kSmallTsuKana),
+                      [&](std::string_view s) { AddSpelling(line, unit, s, UnitSpelling::kAlways); });
       if (next == nullptr) return;
       for (char letter = 'A'; letter <= 'Z'; ++letter) {
         if (IsDoublingLetter(letter) && UnitBeginsWith(line, *next, letter)) {
@@ -216,12 +216,9 @@ bool MayCloseBefore(const RomajiLine& line, const UnitSpelling& taken, int key) 
   if (line.unit + 1 >= line.unitCount) return false;
   const RomajiUnit& next = line.units[line.unit + 1];
   switch (taken.rule) {
-    case UnitSpelling::kAlways:
-      return UnitBeginsWith(line, next, key);
-    case UnitSpelling::kSingleN:
-      return TakesSingleNBefore(key) && UnitBeginsWith(line, next, key);
-    case UnitSpelling::kDoubled:
-      return KeyTypes(taken.keys[0], key) && UnitBeginsWith(line, next, key);
+    case UnitSpelling::kAlways: return UnitBeginsWith(line, next, key);
+    case UnitSpelling::kSingleN: return TakesSingleNBefore(key) && UnitBeginsWith(line, next, key);
+    case UnitSpelling::kDoubled: return KeyTypes(taken.keys[0], key) && UnitBeginsWith(line, next, key);
   }
   return false;
 }
@@ -276,7 +273,8 @@ void StartRomajiLine(RomajiLine& line, const char* keys, SpellingMode mode) {
   ParsedUnit parsed[kRomajiLineBytes];
   int count = 0;
   if (mode == SpellingMode::kStrict) {
-    for (int at = 0; at < line.lineLength; ++at) parsed[count++] = {ParsedUnit::kLiteral, at, 1, nullptr, nullptr, nullptr};
+    for (int at = 0; at < line.lineLength; ++at)
+      parsed[count++] = {ParsedUnit::kLiteral, at, 1, nullptr, nullptr, nullptr};
   } else {
     count = ParseUnits(std::string_view(line.line, length), parsed);
   }

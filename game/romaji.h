@@ -15,16 +15,16 @@ extern SpellingMode Spelling;
 // Spelling back to kRomaji, as at program start.
 void ResetSpelling();
 
-constexpr int kRomajiLineBytes = 64;      // bytes of a key line read (word lines hold 50)
-constexpr int kSpellingKeys = 7;          // keys of the longest spelling of a unit (SHIXYA)
-constexpr int kUnitSpellings = 32;        // spellings of one unit at most (one bit each)
+constexpr int kRomajiLineBytes = 64;  // bytes of a key line read (word lines hold 50)
+constexpr int kSpellingKeys = 7;      // keys of the longest spelling of a unit (SHIXYA)
+constexpr int kUnitSpellings = 32;    // spellings of one unit at most (one bit each)
 
 // One way of typing a unit.
 struct UnitSpelling {
   enum Rule : std::uint8_t {
-    kAlways,      // takes the unit whatever follows
-    kSingleN,     // ん as one N: only before a consonant other than N and Y, never at the end
-    kDoubled,     // っ as a doubled letter: the next unit must begin with the same letter
+    kAlways,   // takes the unit whatever follows
+    kSingleN,  // ん as one N: only before a consonant other than N and Y, never at the end
+    kDoubled,  // っ as a doubled letter: the next unit must begin with the same letter
   };
   char keys[kSpellingKeys + 1];  // zero-terminated
   std::uint8_t length;
@@ -49,10 +49,10 @@ struct RomajiLine {
   std::int32_t unitCount;
   UnitSpelling spellings[kRomajiLineBytes * kUnitSpellings];
   std::int32_t spellingCount;
-  std::int32_t unit;           // the unit being typed; unitCount once the line is complete
-  std::int32_t unitTyped;      // keys of it typed so far
-  std::uint32_t alive;         // bit i: spelling firstSpelling + i agrees with those keys
-  char required;               // first key the unit must begin with (after a doubled っ); 0 none
+  std::int32_t unit;       // the unit being typed; unitCount once the line is complete
+  std::int32_t unitTyped;  // keys of it typed so far
+  std::uint32_t alive;     // bit i: spelling firstSpelling + i agrees with those keys
+  char required;           // first key the unit must begin with (after a doubled っ); 0 none
 };
 
 // Reads `keys` (a zero-terminated key line) for typing in `mode`: in kStrict every byte is a

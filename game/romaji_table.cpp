@@ -10,6 +10,8 @@ static_assert(sizeof("ん") == 4, "the source and execution character sets must 
 
 namespace {
 
+// The table keeps its rows of five kana, as a kana chart has them.
+// clang-format off
 constexpr KanaSpellings kTable[] = {
     // One kana each. Small kana on their own take X or L before the vowel.
     {"あ", "A"}, {"い", "I"}, {"う", "U WU WHU"}, {"え", "E"}, {"お", "O"},
@@ -63,6 +65,7 @@ constexpr KanaSpellings kTable[] = {
     // ん and っ: beside these, a single N before most consonants, and a doubled consonant.
     {"ん", "NN XN"}, {"っ", "XTU LTU XTSU LTSU"},
 };
+// clang-format on
 
 constexpr std::string_view kSmallKana[] = {"ぁ", "ぃ", "ぅ", "ぇ", "ぉ", "ゃ", "ゅ", "ょ", "ゎ", "ゕ", "ゖ"};
 

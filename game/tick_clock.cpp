@@ -17,8 +17,8 @@ void MeasureTickRate() {
   TickClock.lastTime = plat::MillisecondClock();
   // Unsigned difference: a wrap of the millisecond clock between the readings does no harm.
   const std::uint32_t span = TickClock.lastTime - TickClock.previousTime;
-  TickClock.TickRate = span == 0 ? std::numeric_limits<float>::infinity()
-                                 : static_cast<float>(3000.0 / static_cast<double>(span));
+  TickClock.TickRate =
+      span == 0 ? std::numeric_limits<float>::infinity() : static_cast<float>(3000.0 / static_cast<double>(span));
 }
 
 double ScaleToTick(float amountPerSecond) {

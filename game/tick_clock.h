@@ -16,11 +16,11 @@ struct PendingKeyQueue {
 
 // Process-wide flags of a run. All 0 at program start except TitleRedraw, which starts at 1.
 struct GameFlags {
-  std::int32_t GameActive;    // a run is in progress: set by StartRun, cleared after "Finish"
-  std::int32_t HookActive;    // the keyboard hook is installed: set after SetHook, cleared after ResetHook
+  std::int32_t GameActive;      // a run is in progress: set by StartRun, cleared after "Finish"
+  std::int32_t HookActive;      // the keyboard hook is installed: set after SetHook, cleared after ResetHook
   PendingKeyQueue PendingKeys;  // keys of a run not yet taken by a tick
-  std::int32_t GameFinished;  // the phase machine has reached RunOver
-  std::int32_t TitleRedraw;   // the WaitKey banner must be written again
+  std::int32_t GameFinished;    // the phase machine has reached RunOver
+  std::int32_t TitleRedraw;     // the WaitKey banner must be written again
 };
 extern GameFlags Flags;
 
@@ -31,10 +31,10 @@ void ClearPendingKeys();
 
 // The tick-rate measurement. Zero at program start; restarted by every run (RestartTickClock).
 struct TickClockState {
-  std::uint8_t tickCount;       // timer messages since the last measurement, 0 to 2 between calls
-  std::uint32_t previousTime;   // millisecond-clock readings of the last two measurements
+  std::uint8_t tickCount;      // timer messages since the last measurement, 0 to 2 between calls
+  std::uint32_t previousTime;  // millisecond-clock readings of the last two measurements
   std::uint32_t lastTime;
-  float TickRate;               // ticks per second as last measured; 0 until measured
+  float TickRate;  // ticks per second as last measured; 0 until measured
 };
 extern TickClockState TickClock;
 

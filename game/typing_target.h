@@ -7,9 +7,9 @@
 #include "support/counted_string.h"
 
 struct TypingTarget {
-  CountedString display;  // the display line of the word in play
-  CountedString keys;     // the keys still to type, in the spelling the player is taking (keeps
-                          // the last key once the word is done)
+  CountedString display;      // the display line of the word in play
+  CountedString keys;         // the keys still to type, in the spelling the player is taking (keeps
+                              // the last key once the word is done)
   std::int32_t typed = 0;     // keys of this word typed correctly so far
   std::int32_t keyCount = 0;  // bytes of the key line as written
   RomajiLine spelling{};      // the key line read for typing, and the player's place in it
@@ -18,10 +18,10 @@ struct TypingTarget {
 extern TypingTarget Target;
 
 struct TitleIndent {
-  std::int8_t bottomCount;   // 0 to 31: Right adds one, Left takes one away
-  std::int8_t topCount;      // 0 to 31: Up adds one, Down takes one away
-  char bottomIndent[32];     // max(bottomCount, 1) blanks
-  char topIndent[32];        // max(topCount, 1) blanks
+  std::int8_t bottomCount;  // 0 to 31: Right adds one, Left takes one away
+  std::int8_t topCount;     // 0 to 31: Up adds one, Down takes one away
+  char bottomIndent[32];    // max(bottomCount, 1) blanks
+  char topIndent[32];       // max(topCount, 1) blanks
 };
 // Zero at program start, kept for the program's lifetime.
 extern TitleIndent Indent;

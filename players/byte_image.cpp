@@ -27,7 +27,8 @@ plat::FileResult ReadStoredFile(const char* path, std::uint8_t* image, std::size
     std::memset(image + done, 0, size - done);
     std::fclose(file);
   }
-  if (result != plat::FileResult::Done && result != plat::FileResult::Missing) NoteFileFault(path, false, false, result);
+  if (result != plat::FileResult::Done && result != plat::FileResult::Missing)
+    NoteFileFault(path, false, false, result);
   return result;
 }
 

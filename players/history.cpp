@@ -121,7 +121,8 @@ int FormatHistoryLine(const HistoryEntry& entry, char* out, int room) {
   }
   if (length <= 0 || length >= room) return 0;
   const std::uint32_t check = LineCheck(std::string_view(out, static_cast<std::size_t>(length)));
-  length += std::snprintf(out + length, static_cast<std::size_t>(room - length), ",%08x\n", static_cast<unsigned>(check));
+  length +=
+      std::snprintf(out + length, static_cast<std::size_t>(room - length), ",%08x\n", static_cast<unsigned>(check));
   return length < room ? length : 0;
 }
 
@@ -153,7 +154,8 @@ bool ParseHistoryLine(const char* line, std::size_t length, HistoryEntry& entry)
   int time[3] = {};
   if (!ReadTriple(columns[0], '-', 4, date) || !ReadTriple(columns[1], ':', 2, time)) return false;
   read.when = plat::LocalTime{plat::LocalDate{date[0], date[1], date[2]}, time[0], time[1], time[2]};
-  if (!ReadInt32(columns[2], read.record) || !ReadInt32(columns[3], read.speed) || !ReadCount(columns[4], read.misses)) {
+  if (!ReadInt32(columns[2], read.record) || !ReadInt32(columns[3], read.speed) ||
+      !ReadCount(columns[4], read.misses)) {
     return false;
   }
   if (columns[5] == "romaji") {

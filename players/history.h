@@ -13,9 +13,9 @@
 #include "platform/platform.h"
 
 struct HistoryEntry {
-  plat::LocalTime when;   // local date and time the run finished
-  std::int32_t record;    // hundredths of a second
-  std::int32_t speed;     // keys per minute
+  plat::LocalTime when;  // local date and time the run finished
+  std::int32_t record;   // hundredths of a second
+  std::int32_t speed;    // keys per minute
   std::int32_t misses;
   SpellingMode spelling;  // how the run's key lines were read
   std::uint64_t words;    // WordTableFingerprint() of the words the run was played on
@@ -67,4 +67,3 @@ plat::FileResult ReadHistory(int slot, const std::function<void(const HistoryEnt
 // Removes the history of `slot` with its player (Del). False, with the fault noted in
 // LastFileFault, when a file is there and cannot be removed.
 bool RemoveHistory(int slot);
-

@@ -58,22 +58,15 @@ std::intptr_t PlayerSelectDialogProc(plat::Window dialog, unsigned message, std:
       plat::EndDialog(dialog, 1);
       break;
     }
-    case plat::kIdCancel:
-      plat::EndDialog(dialog, 2);
-      break;
+    case plat::kIdCancel: plat::EndDialog(dialog, 2); break;
     case kAddButton:
       plat::RunDialog(AppInstance, kDialogAddPlayer, dialog, AddPlayerDialogProc, 0);
       // Repainted, not refilled: a new name shows after "更新" or when the dialog opens again.
       plat::InvalidateWindow(dialog);
       break;
-    case kDeleteButton:
-      DeletePlayer(dialog);
-      break;
-    case kRefreshButton:
-      FillPlayerList(dialog);
-      break;
-    default:
-      break;
+    case kDeleteButton: DeletePlayer(dialog); break;
+    case kRefreshButton: FillPlayerList(dialog); break;
+    default: break;
   }
   return 0;
 }
@@ -98,11 +91,8 @@ std::intptr_t AddPlayerDialogProc(plat::Window dialog, unsigned message, std::ui
       }
       break;
     }
-    case plat::kIdCancel:
-      plat::EndDialog(dialog, 2);
-      break;
-    default:
-      break;
+    case plat::kIdCancel: plat::EndDialog(dialog, 2); break;
+    default: break;
   }
   return 0;
 }

@@ -18,5 +18,4 @@ void DeletePlayer(plat::Window dialog);
 // Select". Both end with 1 (OK) or 2 (cancel).
 std::intptr_t PlayerSelectDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
                                      std::intptr_t lParam);
-std::intptr_t AddPlayerDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
-                                  std::intptr_t lParam);
+std::intptr_t AddPlayerDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

@@ -27,7 +27,7 @@ constexpr int kRecordFileSize = 372;
 constexpr int RecordRowOffset(int row) { return kRecordRowsOffset + kRecordRowSize * row; }
 
 struct RecordEntry {
-  std::int32_t record;        // hundredths of a second; 0 marks an empty row
+  std::int32_t record;  // hundredths of a second; 0 marks an empty row
   std::int32_t misses;
   char date[kDateFieldSize];  // "MM/DD/YY" and a zero byte; the bytes behind it mean nothing
 };
@@ -88,8 +88,7 @@ int RankRecord(const RecordFile& book, std::int32_t record);
 // Enters a run at `rank` (0 to 9): the rows from there move down one, row 9 drops out, and the
 // row gets the record, the misses and `date`'s text (bytes up to its zero byte, at most
 // `dateSize`). A rank outside 0 to 9 changes nothing.
-void InsertRecord(RecordFile& book, int rank, std::int32_t record, std::int32_t misses, const char* date,
-                  int dateSize);
+void InsertRecord(RecordFile& book, int rank, std::int32_t record, std::int32_t misses, const char* date, int dateSize);
 
 // `date` as "MM/DD/YY" into `buffer` (at least 9 bytes): two digits each, year modulo 100.
 void FormatRunDate(const plat::LocalDate& date, char* buffer, int capacity);
@@ -115,7 +114,5 @@ struct FinishedRun {
 // The procedures of the "Finish" (138) and "Result" (143) dialogs, run by plat::RunDialog
 // with the main window as owner. "Result"'s button kHistoryButton opens the player's History
 // window (150) over it.
-std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
-                               std::intptr_t lParam);
-std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
-                               std::intptr_t lParam);
+std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
+std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);

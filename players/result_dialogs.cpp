@@ -79,8 +79,7 @@ void RankRunResult() { RunResult.rank = RankRecord(RecordBook, RunResult.record)
 void TakeRunDate() { FormatRunDate(plat::GetLocalDate(), RunResult.date, sizeof RunResult.date); }
 
 void InsertRunResult() {
-  InsertRecord(RecordBook, RunResult.rank, RunResult.record, RunResult.misses, RunResult.date,
-               sizeof RunResult.date);
+  InsertRecord(RecordBook, RunResult.rank, RunResult.record, RunResult.misses, RunResult.date, sizeof RunResult.date);
 }
 
 void ShowRunResult(plat::Window dialog) {
@@ -102,8 +101,7 @@ void ShowTopTen(plat::Window dialog) {
   }
 }
 
-std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
-                               std::intptr_t lParam) {
+std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
   if (message != plat::kWmInitDialog) return EndOnButton(dialog, message, wParam);
   LoadOrCreateRecordBook();
   ShowRunResult(dialog);
@@ -124,8 +122,7 @@ std::intptr_t FinishDialogProc(plat::Window dialog, unsigned message, std::uintp
   return 1;
 }
 
-std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam,
-                               std::intptr_t /*lParam*/) {
+std::intptr_t ResultDialogProc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t /*lParam*/) {
   if (message == plat::kWmCommand && plat::CommandParamId(wParam) == kHistoryButton) {
     ShowHistoryWindow(dialog);
     return 1;

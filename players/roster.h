@@ -8,10 +8,10 @@
 constexpr int kPlayerSlots = 10;
 constexpr int kNameSlotSize = 33;  // a name of 1 to 32 bytes and its zero byte
 constexpr int kMaxNameBytes = 32;
-constexpr int kNoPlayer = -1;      // SelectedPlayer after "Player Select" was confirmed empty
+constexpr int kNoPlayer = -1;  // SelectedPlayer after "Player Select" was confirmed empty
 
 // The roster file: its fields in the order of RosterFile, without gaps, integers little-endian.
-constexpr int kRosterHeaderSize = 14;       // "AllPlayerName" and its zero byte
+constexpr int kRosterHeaderSize = 14;  // "AllPlayerName" and its zero byte
 constexpr int kRosterReservedOffset = 14;
 constexpr int kRosterReservedSize = 16;
 constexpr int kRosterNamesOffset = 30;      // kPlayerSlots slots of kNameSlotSize bytes

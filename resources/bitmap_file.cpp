@@ -10,8 +10,7 @@ std::uint32_t Read32(const std::uint8_t* p) {
 
 // A BITMAPINFOHEADER with its palette and pixels at `dib`, `size` bytes in all. `rows` is the
 // number of colour rows (a cursor's header counts its mask rows too).
-bool DecodeDib(const std::uint8_t* dib, std::size_t size, int rows, DecodedImage& out,
-               std::size_t* pixelEnd) {
+bool DecodeDib(const std::uint8_t* dib, std::size_t size, int rows, DecodedImage& out, std::size_t* pixelEnd) {
   if (size < 40 || Read32(dib) != 40) return false;
   const std::int32_t width = static_cast<std::int32_t>(Read32(dib + 4));
   const int bits = static_cast<int>(Read16(dib + 14));

@@ -9,13 +9,16 @@
 namespace {
 
 // Texts in code page 932. A literal is split where a hex escape would swallow the next letter.
+// clang-format off
 constexpr const char kFontFace[] = "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N";  // ＭＳ Ｐゴシック
 constexpr int kFontPoints = 9;
 
+// clang-format off
 constexpr ControlTemplate kPlayerSelectControls[] = {
     // プレイヤーを選択してください
     {ControlKind::Static, kPlayerSelectPrompt, 7, 7, 173, 8,
      "\x83v\x83\x8C\x83" "C\x83\x84\x81[\x82\xF0\x91I\x91\xF0\x82\xB5\x82\xC4\x82\xAD\x82\xBE\x82\xB3\x82\xA2",
+     // clang-format on
      kStyleNone},
     {ControlKind::Static, kNoControlId, 7, 29, 31, 8, "Player  :", kStyleCentre},
     {ControlKind::ComboBox, kPlayerCombo, 38, 27, 96, 102, "", kStyleVScroll},
@@ -24,6 +27,7 @@ constexpr ControlTemplate kPlayerSelectControls[] = {
     {ControlKind::Button, kRefreshButton, 138, 35, 42, 13, "\x8DX\x90V", kStyleNone},  // 更新
     {ControlKind::Button, plat::kIdOk, 138, 62, 42, 14, "OK", kStyleDefaultButton},
 };
+// clang-format on
 
 constexpr ControlTemplate kAddPlayerControls[] = {
     // 名前を入力してください
@@ -40,8 +44,7 @@ constexpr ControlTemplate kAddPlayerControls[] = {
 // the dialog fills them.
 constexpr int kTopTenRows = 10;
 constexpr std::size_t kTopTenCount = 5 + 4 * kTopTenRows;
-constexpr const char* kRowLabels[kTopTenRows] = {"1.", "2.", "3.", "4.", "5.",
-                                                 "6.", "7.", "8.", "9.", "10."};
+constexpr const char* kRowLabels[kTopTenRows] = {"1.", "2.", "3.", "4.", "5.", "6.", "7.", "8.", "9.", "10."};
 
 constexpr std::array<ControlTemplate, kTopTenCount> TopTenBlock() {
   std::array<ControlTemplate, kTopTenCount> block{};
@@ -74,6 +77,7 @@ constexpr std::array<ControlTemplate, N + M> Join(const std::array<ControlTempla
 constexpr ControlTemplate kFinishOwnControls[] = {
     {ControlKind::GroupBox, kNoControlId, 163, 7, 90, 143, "\x8D\xA1\x89\xF1\x82\xCC\x8C\x8B\x89\xCA",
      kStyleNone},  // 今回の結果
+    // clang-format off
     {ControlKind::Static, kNoControlId, 175, 30, 24, 10, "\x8F\x87\x88\xCA\x81" "F", kStyleNone},  // 順位：
     {ControlKind::Static, kRunPlace, 200, 30, 40, 9, "Static", kStyleRight},
     {ControlKind::Static, kNoControlId, 175, 50, 22, 10, "\x8BL\x98^\x81" "F", kStyleNone},  // 記録：
@@ -85,6 +89,7 @@ constexpr ControlTemplate kFinishOwnControls[] = {
     {ControlKind::Static, kNoControlId, 175, 110, 20, 10, "\x83~\x83X\x81" "F", kStyleNone},  // ミス：
     {ControlKind::Static, kRunMisses, 200, 110, 40, 9, "Static", kStyleRight},
     {ControlKind::Static, kNoControlId, 175, 128, 21, 10, "\x93\xFA\x95t\x81" "F", kStyleNone},  // 日付：
+    // clang-format on
     {ControlKind::Static, kRunDate, 200, 128, 40, 9, "Static", kStyleRight},
     // Below the run's box: how the run compares with the previous one and the best.
     {ControlKind::Static, kRunComparison, 163, 158, 89, 9, "", kStyleCentre},
@@ -104,6 +109,7 @@ constexpr ControlTemplate kHistoryControls[] = {
 constexpr auto kFinishControls = Join(TopTenBlock(), kFinishOwnControls);
 constexpr auto kResultControls = Join(TopTenBlock(), kResultOwnControls);
 
+// clang-format off
 constexpr DialogTemplate kTemplates[] = {
     {kDialogPlayerSelect, "Player Select", 187, 83, kFontFace, kFontPoints, false, true,
      kPlayerSelectControls, static_cast<int>(std::size(kPlayerSelectControls))},
@@ -116,6 +122,7 @@ constexpr DialogTemplate kTemplates[] = {
     {kDialogHistory, "History", 314, 225, kFontFace, kFontPoints, true, false, kHistoryControls,
      static_cast<int>(std::size(kHistoryControls))},
 };
+// clang-format on
 
 }  // namespace
 

@@ -57,7 +57,7 @@ enum ControlStyle : unsigned {
 
 struct ControlTemplate {
   ControlKind kind;
-  int id;  // kNoControlId when the game never addresses it
+  int id;                   // kNoControlId when the game never addresses it
   int x, y, width, height;  // dialog units
   const char* text;         // code page 932
   unsigned style;           // ControlStyle flags
@@ -65,12 +65,12 @@ struct ControlTemplate {
 
 struct DialogTemplate {
   int id;
-  const char* caption;  // code page 932
-  int width, height;    // dialog units
-  const char* fontFace; // code page 932
+  const char* caption;   // code page 932
+  int width, height;     // dialog units
+  const char* fontFace;  // code page 932
   int fontPoints;
-  bool systemMenu;      // a close box in the caption
-  bool toolWindow;      // a tool-window frame
+  bool systemMenu;  // a close box in the caption
+  bool toolWindow;  // a tool-window frame
   const ControlTemplate* controls;
   int controlCount;
 };

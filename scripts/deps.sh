@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Installs the Debian packages that a group of brimet's commands needs, when any is missing.
 # Usage: scripts/deps.sh GROUP...   (groups: game, build, fuzz, x11, x11-test, wine,
-#                                    package, package-test, ime)
+#                                    package, package-test, ime, format)
 set -euo pipefail
 
 packages_for() {
@@ -15,6 +15,7 @@ packages_for() {
     package) echo "dpkg-dev file" ;;
     package-test) echo "lintian desktop-file-utils appstream man-db" ;;
     ime) echo "ibus ibus-mozc ibus-gtk3 libglib2.0-bin util-linux" ;;
+    format) echo "clang-format git" ;;
     *) echo "deps.sh: unknown group '$1'" >&2; exit 2 ;;
   esac
 }

@@ -1,12 +1,16 @@
 #!/usr/bin/env bash
 # Sets up, builds and runs every test of brimet: the unit and scenario tests natively and under
-# AddressSanitizer/UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time.
+# AddressSanitizer/UndefinedBehaviorSanitizer, then the fuzz targets for a bounded time, then the
+# end-to-end suites; first of all, that the code is formatted as .clang-format says.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 FUZZ_SECONDS="${BRIMET_FUZZ_SECONDS:-30}"
 
-scripts/deps.sh build fuzz x11
+scripts/deps.sh build fuzz x11 format
+
+echo "== format: every C++ file as .clang-format says"
+scripts/check-format.sh
 
 for preset in linux asan; do
   echo "== $preset: configure, build, test"

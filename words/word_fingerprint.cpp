@@ -20,7 +20,8 @@ std::uint64_t Mix(std::uint64_t hash, const unsigned char* bytes, std::size_t si
 std::uint64_t WordTableFingerprint() {
   const auto count = static_cast<std::uint32_t>(Words.WordLineCount);
   const unsigned char countBytes[4] = {static_cast<unsigned char>(count), static_cast<unsigned char>(count >> 8),
-                                       static_cast<unsigned char>(count >> 16), static_cast<unsigned char>(count >> 24)};
+                                       static_cast<unsigned char>(count >> 16),
+                                       static_cast<unsigned char>(count >> 24)};
   std::uint64_t hash = Mix(kFnvOffset, countBytes, sizeof countBytes);
   for (int line = 0; line < Words.WordLineCount && line < kWordTableLines; ++line) {
     const char* text = Words.WordTable[line];

@@ -67,7 +67,8 @@ struct TextModeReader {
   std::size_t NextOf(int which) {
     if (!known[which] || next[which] < position) {
       const void* found = std::memchr(buffer + position, kSpecial[which], end - position);
-      next[which] = found != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - buffer) : end;
+      next[which] =
+          found != nullptr ? static_cast<std::size_t>(static_cast<const unsigned char*>(found) - buffer) : end;
       known[which] = true;
     }
     return next[which];

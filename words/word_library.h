@@ -9,7 +9,7 @@ constexpr int kWordNameSlots = 128;  // slots of WordFileNames
 constexpr int kWordNameSize = 64;    // bytes per name slot, terminator included
 constexpr int kMaxWordFiles = 127;   // names stored at most
 constexpr int kWordTableLines = 10000;
-constexpr int kWordLineSize = 51;    // 50 bytes of text and a terminator
+constexpr int kWordLineSize = 51;  // 50 bytes of text and a terminator
 constexpr int kMaxWordLineBytes = 50;
 constexpr int kMaxWordLines = 9999;  // lines stored at most
 
@@ -25,7 +25,7 @@ struct WordLibraryState {
   std::int8_t WordFileCount;
   char WordTable[kWordTableLines][kWordLineSize];
   std::int32_t WordLineCount;
-  std::int32_t loadLine;    // loader position: carries over from file to file
+  std::int32_t loadLine;  // loader position: carries over from file to file
   std::int32_t loadColumn;
 };
 extern WordLibraryState Words;
@@ -66,10 +66,10 @@ int LoadWordFile(const char* folder, const char* name);
 // folder to the person who wrote it. The game loads without an observer. Source lines count
 // from 1 in the file being read, after the text-mode rules (CR LF is one line feed).
 enum class WordFileEnd {
-  EndOfFile,   // the last byte was read
-  EndMark,     // a byte 0x1A ended the file
-  ByteFF,      // a byte 0xFF ended the file
-  TableFull,   // the table already held 9999 lines
+  EndOfFile,  // the last byte was read
+  EndMark,    // a byte 0x1A ended the file
+  ByteFF,     // a byte 0xFF ended the file
+  TableFull,  // the table already held 9999 lines
 };
 struct WordLineNote {
   int line;             // table index of the line

@@ -29,7 +29,9 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-double Seconds(Clock::time_point from, Clock::time_point to) { return std::chrono::duration<double>(to - from).count(); }
+double Seconds(Clock::time_point from, Clock::time_point to) {
+  return std::chrono::duration<double>(to - from).count();
+}
 
 // CPU time of a process, in seconds: the sum over its threads of the scheduler's run time
 // (nanoseconds), or utime + stime in clock ticks where the kernel keeps no such figure.
@@ -214,7 +216,8 @@ int main(int argc, char** argv) {
   std::sort(latencies.begin(), latencies.end());
   const auto percentile = [&](double p) {
     if (latencies.empty()) return 0.0;
-    const std::size_t index = std::min(latencies.size() - 1, static_cast<std::size_t>(p * static_cast<double>(latencies.size())));
+    const std::size_t index =
+        std::min(latencies.size() - 1, static_cast<std::size_t>(p * static_cast<double>(latencies.size())));
     return latencies[index];
   };
   std::printf("keys %zu\n", latencies.size());

@@ -23,23 +23,18 @@ namespace {
 FileResult FromErrno(int error) {
   switch (error) {
     case ENOENT:
-    case ENOTDIR:
-      return FileResult::Missing;
+    case ENOTDIR: return FileResult::Missing;
     case EACCES:
     case EPERM:
     case EROFS:
-    case ETXTBSY:
-      return FileResult::Denied;
+    case ETXTBSY: return FileResult::Denied;
     case ENOSPC:
     case EDQUOT:
-    case EFBIG:
-      return FileResult::NoSpace;
+    case EFBIG: return FileResult::NoSpace;
     case EISDIR:
     case ENXIO:
-    case ELOOP:
-      return FileResult::NotAFile;
-    default:
-      return FileResult::Failed;
+    case ELOOP: return FileResult::NotAFile;
+    default: return FileResult::Failed;
   }
 }
 
@@ -51,15 +46,12 @@ EntryKind KindOfMode(mode_t mode) {
 
 EntryKind KindOfEntry(const std::string& path, unsigned char type) {
   switch (type) {
-    case DT_REG:
-      return EntryKind::File;
-    case DT_DIR:
-      return EntryKind::Folder;
+    case DT_REG: return EntryKind::File;
+    case DT_DIR: return EntryKind::Folder;
     case DT_FIFO:
     case DT_CHR:
     case DT_BLK:
-    case DT_SOCK:
-      return EntryKind::Other;
+    case DT_SOCK: return EntryKind::Other;
     default:  // a link, or a file system that does not say: look at what the name leads to
       return KindOfPath(path.c_str());
   }

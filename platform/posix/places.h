@@ -29,18 +29,18 @@ struct Facts {
 };
 
 struct Choice {
-  std::string problem;      // not empty: no folder can be played in; told to the user, who chooses
-  std::string workFolder;   // the folder to play in; "" to stay in the working folder
-  bool makeFolders = false; // workFolder is made, with its parents, when missing (the desktop's place)
-  std::string wordFolder;   // relative to workFolder, or absolute
+  std::string problem;       // not empty: no folder can be played in; told to the user, who chooses
+  std::string workFolder;    // the folder to play in; "" to stay in the working folder
+  bool makeFolders = false;  // workFolder is made, with its parents, when missing (the desktop's place)
+  std::string wordFolder;    // relative to workFolder, or absolute
 };
 
 // The rule above, on the facts alone.
 Choice Choose(const Facts& facts);
 
 // Gathers the facts of this process, chooses, makes the folders the choice asks for (0700, as
-// the desktop's conventions ask; the game makes "dat" in it) and enters the working folder. A problem in the returned choice
-// (also a folder that cannot be made or entered) means the game cannot start.
+// the desktop's conventions ask; the game makes "dat" in it) and enters the working folder. A problem in the returned
+// choice (also a folder that cannot be made or entered) means the game cannot start.
 Choice Settle(const char* dataFolder);
 
 }  // namespace places

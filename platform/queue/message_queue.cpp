@@ -29,13 +29,11 @@ void StartTimer(MessageQueue& queue, plat::Window window, unsigned id, Millis du
 }
 
 bool StopTimer(MessageQueue& queue, plat::Window window, unsigned id) {
-  return std::erase_if(queue.timers, [&](const QueueTimer& timer) {
-           return timer.window == window && timer.id == id;
-         }) > 0;
+  return std::erase_if(queue.timers,
+                       [&](const QueueTimer& timer) { return timer.window == window && timer.id == id; }) > 0;
 }
 
-void ExpireTimers(MessageQueue& queue, Millis now,
-                  const std::function<Millis(const QueueTimer& timer)>& interval) {
+void ExpireTimers(MessageQueue& queue, Millis now, const std::function<Millis(const QueueTimer& timer)>& interval) {
   for (QueueTimer& timer : queue.timers) {
     if (timer.due > now) continue;
     timer.pending = true;
@@ -71,8 +69,7 @@ int FirstPaintable(const MessageQueue& queue, const std::function<bool(plat::Win
 
 }  // namespace
 
-NextMessage TakeNext(MessageQueue& queue, const std::function<bool(plat::Window)>& canPaint,
-                     bool takeQuit) {
+NextMessage TakeNext(MessageQueue& queue, const std::function<bool(plat::Window)>& canPaint, bool takeQuit) {
   NextMessage next;
   if (!queue.posted.empty()) {
     next.kind = NextKind::Posted;
@@ -105,8 +102,7 @@ NextMessage TakeNext(MessageQueue& queue, const std::function<bool(plat::Window)
 bool HasWaiting(const MessageQueue& queue, const std::function<bool(plat::Window)>& canPaint) {
   if (!queue.posted.empty() || queue.quitRequested) return true;
   if (FirstPaintable(queue, canPaint) >= 0) return true;
-  return std::any_of(queue.timers.begin(), queue.timers.end(),
-                     [](const QueueTimer& timer) { return timer.pending; });
+  return std::any_of(queue.timers.begin(), queue.timers.end(), [](const QueueTimer& timer) { return timer.pending; });
 }
 
 void ForgetWindow(MessageQueue& queue, plat::Window window) {

@@ -39,7 +39,7 @@ struct QueueTimer {
 };
 
 struct MessageQueue {
-  std::deque<QueuedMessage> posted;  // input and posted messages, oldest first
+  std::deque<QueuedMessage> posted;   // input and posted messages, oldest first
   std::vector<plat::Window> invalid;  // windows awaiting a paint, in order of invalidation
   std::vector<QueueTimer> timers;     // in order of starting
   bool quitRequested = false;
@@ -71,8 +71,7 @@ bool StopTimer(MessageQueue& queue, plat::Window window, unsigned id);
 // never pile up) and schedules its next due time with `interval`, which the backend chooses
 // per tick (the desktop's pace). A timer that fell behind by more than one interval resumes
 // from `now` rather than catching up.
-void ExpireTimers(MessageQueue& queue, Millis now,
-                  const std::function<Millis(const QueueTimer& timer)>& interval);
+void ExpireTimers(MessageQueue& queue, Millis now, const std::function<Millis(const QueueTimer& timer)>& interval);
 
 // The earliest due time of a timer that is not yet pending: when the backend must wake up.
 std::optional<Millis> NextTimerDue(const MessageQueue& queue);
@@ -86,8 +85,7 @@ void RequestQuit(MessageQueue& queue, int exitCode);
 // window in BeginPaint (and after the dispatch, should the procedure not have painted).
 // `takeQuit` false leaves a quit request in place and reports nothing past it, as a nested
 // loop needs: it ends and leaves the quit to the outer loop.
-NextMessage TakeNext(MessageQueue& queue, const std::function<bool(plat::Window)>& canPaint,
-                     bool takeQuit = true);
+NextMessage TakeNext(MessageQueue& queue, const std::function<bool(plat::Window)>& canPaint, bool takeQuit = true);
 
 // True when TakeNext would return something other than None.
 bool HasWaiting(const MessageQueue& queue, const std::function<bool(plat::Window)>& canPaint);

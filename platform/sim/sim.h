@@ -172,7 +172,7 @@ struct DialogAction {
   int index = 0;     // Pick
   int key = 0;       // Key: virtual-key code
   bool shift = false;
-  unsigned ms = 0;   // Wait
+  unsigned ms = 0;  // Wait
 };
 DialogAction SetText(int controlId, std::string_view textCp932);  // types into an edit field
 DialogAction Pick(int controlId, int index);                      // picks a combo box entry
@@ -205,13 +205,13 @@ enum Category : unsigned {
   kTitles = 1u << 1,         // a title write that changes the title (or fails)
   kTitleRewrites = 1u << 2,  // a title write that leaves the title as it was
   kBoxes = 1u << 3,
-  kDialogs = 1u << 4,        // dialogs opened and ended, the user's actions in them
-  kControls = 1u << 5,       // control texts and combo boxes set by the game
+  kDialogs = 1u << 4,   // dialogs opened and ended, the user's actions in them
+  kControls = 1u << 5,  // control texts and combo boxes set by the game
   kTimers = 1u << 6,
   kHook = 1u << 7,
-  kPaint = 1u << 8,          // invalidations, paints, draw calls, bitmaps
-  kTicks = 1u << 9,          // every timer tick delivered
-  kPointer = 1u << 10,       // pointer capture and cursor
+  kPaint = 1u << 8,     // invalidations, paints, draw calls, bitmaps
+  kTicks = 1u << 9,     // every timer tick delivered
+  kPointer = 1u << 10,  // pointer capture and cursor
   kQuiet = kWindows | kTitles | kBoxes | kDialogs | kControls | kTimers | kHook,
   kEverything = 0xFFFFFFFFu,
 };
@@ -232,22 +232,22 @@ struct BoxRecord {
   std::string caption;  // code page 932
   std::string text;
   unsigned style;
-  int result;           // 0 while the box is open
+  int result;  // 0 while the box is open
 };
 const std::vector<BoxRecord>& Boxes();
 
 struct DrawCall {
   enum class Kind { Copy, Text, Fill, Line } kind;
-  plat::Window window;  // the painted window or dialog; null when drawing into a memory context
-  int x, y;             // Line: where it starts
-  int width, height;    // Copy, Fill
-  int endX, endY;       // Line: where it ends (left out)
-  std::string bitmap;   // Copy: the resource name of the source's bitmap ("" if none)
-  int sourceX, sourceY; // Copy
-  std::string text;     // Text: code page 932
-  plat::Colour colour;  // Text, Fill, Line
-  bool transparent;     // Text
-  std::string font;     // Text: "<face> <height>" in code page 932, "" for the system font
+  plat::Window window;   // the painted window or dialog; null when drawing into a memory context
+  int x, y;              // Line: where it starts
+  int width, height;     // Copy, Fill
+  int endX, endY;        // Line: where it ends (left out)
+  std::string bitmap;    // Copy: the resource name of the source's bitmap ("" if none)
+  int sourceX, sourceY;  // Copy
+  std::string text;      // Text: code page 932
+  plat::Colour colour;   // Text, Fill, Line
+  bool transparent;      // Text
+  std::string font;      // Text: "<face> <height>" in code page 932, "" for the system font
 };
 const std::vector<DrawCall>& DrawCalls();
 

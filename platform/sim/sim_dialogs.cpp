@@ -74,23 +74,24 @@ int ShowMessageBox(Window owner, const char* text, const char* caption, unsigned
   const Window focus = d.focus;
   d.focus = nullptr;  // the box has the keyboard
   int result = 0;
-  RunModal([&] { return result != 0; }, [&] {
-    if (d.answers.empty()) {
-      Fail("message box " + Quote(head) + " " + Quote(body) + " shown with no scripted answer");
-      result = fallback;
-      return true;
-    }
-    const sim::detail::BoxAnswer answer = d.answers.front();
-    d.answers.pop_front();
-    if (answer.afterMs > 0) sim::Advance(answer.afterMs);
-    const bool fits = yesNo ? (answer.result == kIdYes || answer.result == kIdNo) : answer.result == kIdOk;
-    if (!fits) {
-      Fail("answer " + std::to_string(answer.result) + " does not fit message box " + Quote(head) + " " +
-           Quote(body));
-    }
-    result = fits ? answer.result : fallback;
-    return true;
-  });
+  RunModal([&] { return result != 0; },
+           [&] {
+             if (d.answers.empty()) {
+               Fail("message box " + Quote(head) + " " + Quote(body) + " shown with no scripted answer");
+               result = fallback;
+               return true;
+             }
+             const sim::detail::BoxAnswer answer = d.answers.front();
+             d.answers.pop_front();
+             if (answer.afterMs > 0) sim::Advance(answer.afterMs);
+             const bool fits = yesNo ? (answer.result == kIdYes || answer.result == kIdNo) : answer.result == kIdOk;
+             if (!fits) {
+               Fail("answer " + std::to_string(answer.result) + " does not fit message box " + Quote(head) + " " +
+                    Quote(body));
+             }
+             result = fits ? answer.result : fallback;
+             return true;
+           });
   if (result == 0) result = fallback;  // a quit request closed the box
   d.boxes[box].result = result;
   const char* name = result == kIdOk ? "OK" : result == kIdYes ? "Yes" : result == kIdNo ? "No" : "Cancel";
@@ -128,8 +129,8 @@ std::intptr_t RunDialog(Instance, int templateId, Window owner, DialogProc proce
   }
   d.windows.push_back(std::move(record));
   const Window dialog = MakeWindowHandle(d.windows.size() - 1);
-  Note(sim::kDialogs, "dialog " + std::to_string(templateId) + " " + Quote(layout->caption != nullptr ? layout->caption : "") +
-                          " open");
+  Note(sim::kDialogs, "dialog " + std::to_string(templateId) + " " +
+                          Quote(layout->caption != nullptr ? layout->caption : "") + " open");
 
   const Window focus = d.focus;
   d.focus = dialog;
@@ -176,10 +177,10 @@ int GetControlText(Window dialog, int controlId, char* buffer, int capacity) {
   buffer[0] = '\0';
   const Control* control = FindDialogControl(dialog, controlId);
   if (control == nullptr) return 0;
-  const std::string& text = control->kind == ControlKind::ComboBox
-                                ? (control->selection >= 0 ? control->items[static_cast<std::size_t>(control->selection)]
-                                                           : std::string())
-                                : control->text;
+  const std::string& text =
+      control->kind == ControlKind::ComboBox
+          ? (control->selection >= 0 ? control->items[static_cast<std::size_t>(control->selection)] : std::string())
+          : control->text;
   // A plain byte cut, as GetDlgItemTextA gives it: the game decides what a cut name means.
   const std::size_t length = std::min(text.size(), static_cast<std::size_t>(capacity - 1));
   std::memcpy(buffer, text.data(), length);

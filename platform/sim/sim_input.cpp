@@ -48,14 +48,11 @@ void PressKey(int vk) {
   if (focused == nullptr) return;
   switch (focused->kind) {
     case WindowKind::Game:
-      if (focused->visible && loop::ModalDepth() == 0) Post(d.focus, plat::kWmKeyDown, static_cast<std::uintptr_t>(vk), lParam);
+      if (focused->visible && loop::ModalDepth() == 0)
+        Post(d.focus, plat::kWmKeyDown, static_cast<std::uintptr_t>(vk), lParam);
       return;
-    case WindowKind::Dialog:
-      DialogKey(d.focus, vk, d.keyDown[plat::kVkShift]);
-      return;
-    case WindowKind::Other:
-      ++focused->keysReceived;
-      return;
+    case WindowKind::Dialog: DialogKey(d.focus, vk, d.keyDown[plat::kVkShift]); return;
+    case WindowKind::Other: ++focused->keysReceived; return;
   }
 }
 

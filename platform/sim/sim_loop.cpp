@@ -157,8 +157,8 @@ void StartTimer(Window window, unsigned id, unsigned periodMs) {
 }
 
 void StopTimer(Window window, unsigned id) {
-  Note(sim::kTimers, "timer stop " + std::to_string(id) +
-                         (window == sim::MainWindow() ? "" : " " + sim::NameOf(window)));
+  Note(sim::kTimers,
+       "timer stop " + std::to_string(id) + (window == sim::MainWindow() ? "" : " " + sim::NameOf(window)));
   loop::StopTimer(window, id);
 }
 

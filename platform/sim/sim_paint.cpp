@@ -89,8 +89,7 @@ void DeleteMemoryContext(DrawContext context) {
   record->alive = false;
 }
 
-void CopyPixels(DrawContext target, int x, int y, int width, int height, DrawContext source, int sourceX,
-                int sourceY) {
+void CopyPixels(DrawContext target, int x, int y, int width, int height, DrawContext source, int sourceX, int sourceY) {
   const ContextRecord* to = FindContext(target);
   const ContextRecord* from = FindContext(source);
   if (to == nullptr || !to->alive || from == nullptr || !from->alive) return;
@@ -107,8 +106,8 @@ void CopyPixels(DrawContext target, int x, int y, int width, int height, DrawCon
   call.sourceX = sourceX;
   call.sourceY = sourceY;
   Sim().draws.push_back(call);
-  Note(sim::kPaint, "copy " + (name.empty() ? std::string("(no bitmap)") : name) + " " + At(sourceX, sourceY) +
-                        " " + Dimensions(width, height) + " -> " + At(x, y));
+  Note(sim::kPaint, "copy " + (name.empty() ? std::string("(no bitmap)") : name) + " " + At(sourceX, sourceY) + " " +
+                        Dimensions(width, height) + " -> " + At(x, y));
 }
 
 Font MakeFont(int height, int, int, int, const char* face) {
@@ -168,7 +167,8 @@ void FillRectangle(DrawContext context, Rect area, Colour colour) {
   call.height = area.bottom - area.top;
   call.colour = colour;
   Sim().draws.push_back(call);
-  Note(sim::kPaint, "fill " + At(call.x, call.y) + " " + Dimensions(call.width, call.height) + " " + ColourName(colour));
+  Note(sim::kPaint,
+       "fill " + At(call.x, call.y) + " " + Dimensions(call.width, call.height) + " " + ColourName(colour));
 }
 
 void DrawLine(DrawContext context, Point from, Point to, Colour colour) {

@@ -138,8 +138,8 @@ std::deque<FontRecord>& Fonts();
 
 // Handles: the record's position and the generation, packed into the pointer value.
 plat::Window MakeWindowHandle(std::size_t index);
-WindowRecord* FindWindow(plat::Window window);       // null for a foreign or stale handle
-WindowRecord* FindLiveWindow(plat::Window window);   // null also once closed or destroyed
+WindowRecord* FindWindow(plat::Window window);      // null for a foreign or stale handle
+WindowRecord* FindLiveWindow(plat::Window window);  // null also once closed or destroyed
 // The other application's window under a screen point, topmost first; null when none.
 plat::Window OtherWindowAt(plat::Point screen);
 ContextRecord* FindContext(plat::DrawContext context);
@@ -150,7 +150,7 @@ plat::Bitmap MakeBitmapHandle(std::size_t index);
 
 void Note(Category category, std::string line);
 void Fail(const std::string& failure);
-std::string Quote(std::string_view cp932);  // ShowCp932 in double quotes
+std::string Quote(std::string_view cp932);      // ShowCp932 in double quotes
 std::string Dimensions(int width, int height);  // "300x400"
 std::string At(int x, int y);                   // "12,34"
 
@@ -158,7 +158,7 @@ std::string At(int x, int y);                   // "12,34"
 // action `act` whenever nothing waits; `act` returning false, or a killed process, ends it.
 void RunModal(const std::function<bool()>& closed, const std::function<bool()>& act);
 void Post(plat::Window window, unsigned message, std::uintptr_t wParam, std::intptr_t lParam);
-void MoveFocusAway(plat::Window leaving);          // the topmost open other window, or none
+void MoveFocusAway(plat::Window leaving);  // the topmost open other window, or none
 
 // The control of a dialog with the id; null for none (and for kNoControlId).
 Control* FindControl(DialogState& dialog, int id);

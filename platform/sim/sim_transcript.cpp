@@ -60,5 +60,4 @@ void SetFailureHandler(std::function<void(const std::string& failure)> handler) 
   Sim().failureHandler = std::move(handler);
 }
 
-
 }  // namespace sim

@@ -68,8 +68,7 @@ void ApplyAction(plat::Window dialog, const DialogAction& action) {
              std::to_string(action.index));
         return;
       }
-      Note(kDialogs, "user pick " + name + " " + std::to_string(action.controlId) + " " +
-                         std::to_string(action.index));
+      Note(kDialogs, "user pick " + name + " " + std::to_string(action.controlId) + " " + std::to_string(action.index));
       control->selection = action.index;
       SendCommand(dialog, action.controlId, kComboSelectionChanged);
       return;
@@ -85,9 +84,7 @@ void ApplyAction(plat::Window dialog, const DialogAction& action) {
       SendCommand(dialog, action.controlId, kButtonClicked);
       return;
     }
-    case DialogAction::Kind::Key:
-      DialogKey(dialog, action.key, action.shift);
-      return;
+    case DialogAction::Kind::Key: DialogKey(dialog, action.key, action.shift); return;
     case DialogAction::Kind::Wait:
       Note(kDialogs, "user wait " + std::to_string(action.ms));
       Advance(action.ms);
@@ -142,11 +139,8 @@ void DialogKey(plat::Window dialog, int vk, bool shift) {
       SendCommand(dialog, id, kButtonClicked);
       return;
     }
-    case plat::kVkEscape:
-      SendCommand(dialog, plat::kIdCancel, kButtonClicked);
-      return;
-    default:
-      return;
+    case plat::kVkEscape: SendCommand(dialog, plat::kIdCancel, kButtonClicked); return;
+    default: return;
   }
 }
 
@@ -224,8 +218,9 @@ void RunDialogLoop(plat::Window dialog, int templateId) {
     scripted = true;
   } else {
     Fail("dialog " + std::to_string(templateId) + " opened with no script for it" +
-         (d.dialogScripts.empty() ? std::string()
-                                  : " (the next script is for " + std::to_string(d.dialogScripts.front().templateId) + ")"));
+         (d.dialogScripts.empty()
+              ? std::string()
+              : " (the next script is for " + std::to_string(d.dialogScripts.front().templateId) + ")"));
   }
   bool gaveUp = false;
   auto ended = [&] {

@@ -37,13 +37,15 @@ int WINAPI WinMain(HINSTANCE instance, HINSTANCE, LPSTR, int showCommand) {
   // The runtime splits the command line into __argv as a console program's main gets it.
   const ProgramOptions options = ApplyProgramOptions(__argc - 1, __argv + 1);
   std::string refusal = ProgramOptionsRefusal(options);
-  if (options.outcome == ProgramOptions::kPlay && options.dataFolder != nullptr && !EnterDataFolder(options.dataFolder)) {
+  if (options.outcome == ProgramOptions::kPlay && options.dataFolder != nullptr &&
+      !EnterDataFolder(options.dataFolder)) {
     refusal = "brimet: --data-dir " + std::string(options.dataFolder) + ": there is no such folder\n";
   }
   if (options.outcome == ProgramOptions::kHelp || options.outcome == ProgramOptions::kVersion || !refusal.empty()) {
     const bool refused = !refusal.empty();
     const std::string text = options.outcome == ProgramOptions::kVersion ? kProgramVersion
-                             : refused ? refusal + "\n" + kProgramUsage : kProgramUsage;
+                             : refused                                   ? refusal + "\n" + kProgramUsage
+                                                                         : kProgramUsage;
     MessageBoxW(nullptr, win32::Widen(text).c_str(), L"brimet", MB_OK | (refused ? MB_ICONERROR : MB_ICONINFORMATION));
     return refused ? 2 : 0;
   }

@@ -70,7 +70,9 @@ void WriteControl(TemplateWriter& out, const ControlTemplate& control) {
   WORD windowClass = kClassStatic;
   switch (control.kind) {
     case ControlKind::Static:
-      style |= (control.style & kStyleCentre) != 0 ? SS_CENTER : (control.style & kStyleRight) != 0 ? SS_RIGHT : SS_LEFT;
+      style |= (control.style & kStyleCentre) != 0  ? SS_CENTER
+               : (control.style & kStyleRight) != 0 ? SS_RIGHT
+                                                    : SS_LEFT;
       break;
     case ControlKind::GroupBox:
       windowClass = kClassButton;
@@ -87,9 +89,7 @@ void WriteControl(TemplateWriter& out, const ControlTemplate& control) {
       style |= CBS_DROPDOWNLIST | WS_TABSTOP;
       if ((control.style & kStyleVScroll) != 0) style |= WS_VSCROLL;
       break;
-    case ControlKind::Picture:
-      style |= SS_OWNERDRAW;
-      break;
+    case ControlKind::Picture: style |= SS_OWNERDRAW; break;
     case ControlKind::Button:
       windowClass = kClassButton;
       style |= WS_TABSTOP | ((control.style & kStyleDefaultButton) != 0 ? BS_DEFPUSHBUTTON : BS_PUSHBUTTON);
@@ -146,9 +146,8 @@ std::intptr_t RunDialog(Instance instance, int templateId, Window owner, DialogP
   if (layout == nullptr || procedure == nullptr) return -1;
   const std::vector<WORD> words = BuildTemplate(*layout);
   DialogCall call{procedure, param};
-  return DialogBoxIndirectParamW(reinterpret_cast<HINSTANCE>(instance),
-                                 reinterpret_cast<LPCDLGTEMPLATEW>(words.data()), ToHwnd(owner), DialogThunk,
-                                 reinterpret_cast<LPARAM>(&call));
+  return DialogBoxIndirectParamW(reinterpret_cast<HINSTANCE>(instance), reinterpret_cast<LPCDLGTEMPLATEW>(words.data()),
+                                 ToHwnd(owner), DialogThunk, reinterpret_cast<LPARAM>(&call));
 }
 
 void EndDialog(Window dialog, std::intptr_t result) { ::EndDialog(ToHwnd(dialog), result); }

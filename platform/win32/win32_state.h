@@ -9,9 +9,9 @@ namespace win32 {
 
 // Set once by RegisterWindowClass; lives for the whole program.
 struct BackendState {
-  HINSTANCE instance = nullptr;             // the module whose resources are loaded
-  plat::WindowProc mainProcedure = nullptr; // the game's procedure of the class
-  HWND mainWindow = nullptr;                // the window created by CreateMainWindow
+  HINSTANCE instance = nullptr;              // the module whose resources are loaded
+  plat::WindowProc mainProcedure = nullptr;  // the game's procedure of the class
+  HWND mainWindow = nullptr;                 // the window created by CreateMainWindow
 };
 extern BackendState Backend;
 

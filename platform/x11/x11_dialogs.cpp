@@ -47,8 +47,7 @@ void PressDefault(plat::Window dialog) {
   WindowRecord* record = FindLive(dialog);
   if (record == nullptr) return;
   for (const DialogControl& control : record->controls) {
-    if (control.kind == static_cast<int>(ControlKind::Button) &&
-        gtk_widget_has_default(control.widget)) {
+    if (control.kind == static_cast<int>(ControlKind::Button) && gtk_widget_has_default(control.widget)) {
       SendCommand(dialog, control.id, kButtonClicked);
       return;
     }
@@ -88,9 +87,7 @@ gboolean OnDialogKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
   if (!record->preedit.empty()) return FALSE;
   GtkWidget* focus = gtk_window_get_focus(GTK_WINDOW(window));
   switch (event->keyval) {
-    case GDK_KEY_Escape:
-      SendCommand(dialog, plat::kIdCancel, kButtonClicked);
-      return TRUE;
+    case GDK_KEY_Escape: SendCommand(dialog, plat::kIdCancel, kButtonClicked); return TRUE;
     case GDK_KEY_Return:
     case GDK_KEY_KP_Enter:
     case GDK_KEY_ISO_Enter:
@@ -103,8 +100,7 @@ gboolean OnDialogKey(GtkWidget* window, GdkEventKey* event, gpointer data) {
       }
       PressDefault(dialog);
       return TRUE;
-    default:
-      return FALSE;
+    default: return FALSE;
   }
 }
 
@@ -215,8 +211,7 @@ GtkWidget* MakeControl(const ControlTemplate& source, ControlRef& ref, GtkWindow
       gtk_label_set_yalign(GTK_LABEL(widget), 0);
       return widget;
     }
-    case ControlKind::GroupBox:
-      return gtk_frame_new(text.c_str());
+    case ControlKind::GroupBox: return gtk_frame_new(text.c_str());
     case ControlKind::Edit: {
       GtkWidget* widget = gtk_entry_new();
       gtk_entry_set_width_chars(GTK_ENTRY(widget), 1);

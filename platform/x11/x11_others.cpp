@@ -80,7 +80,8 @@ void WriteProperty(::Window window, Atom property, const SavedProperty& saved) {
   std::size_t done = 0;
   do {
     const std::size_t now = std::min(perRequest, items - done);
-    XChangeProperty(d.xdisplay, window, property, saved.type, saved.format, done == 0 ? PropModeReplace : PropModeAppend,
+    XChangeProperty(d.xdisplay, window, property, saved.type, saved.format,
+                    done == 0 ? PropModeReplace : PropModeAppend,
                     reinterpret_cast<const unsigned char*>(saved.bytes.data()) + done * unit, static_cast<int>(now));
     done += now;
   } while (done < items);
@@ -208,7 +209,9 @@ SavedProperty Saved(const PortableProperty& portable) {
   if (!portable.present) return saved;
   saved.type = XInternAtom(X().xdisplay, portable.typeName.c_str(), False);
   saved.format = portable.format;
-  const auto byte = [&](std::size_t at) { return static_cast<unsigned long>(static_cast<unsigned char>(portable.items[at])); };
+  const auto byte = [&](std::size_t at) {
+    return static_cast<unsigned long>(static_cast<unsigned char>(portable.items[at]));
+  };
   if (portable.format == 32) {
     for (std::size_t at = 0; at + 4 <= portable.items.size(); at += 4) {
       const unsigned long item = byte(at) | (byte(at + 1) << 8) | (byte(at + 2) << 16) | (byte(at + 3) << 24);
@@ -255,7 +258,8 @@ bool UnpackTitleImage(std::string_view image, PortableProperty& netName, Portabl
   const auto take = [&](std::uint64_t& value, std::size_t bytes) {
     if (image.size() - at < bytes) return false;
     value = 0;
-    for (std::size_t i = 0; i < bytes; ++i) value |= std::uint64_t{static_cast<unsigned char>(image[at + i])} << (8 * i);
+    for (std::size_t i = 0; i < bytes; ++i)
+      value |= std::uint64_t{static_cast<unsigned char>(image[at + i])} << (8 * i);
     at += bytes;
     return true;
   };

@@ -25,7 +25,7 @@ struct FontHandle {
   int height = 0;
   int weight = 0;
   int pitchAndFamily = 0;
-  std::string face;  // code page 932
+  std::string face;                             // code page 932
   PangoFontDescription* description = nullptr;  // realised on first use
 };
 
@@ -172,8 +172,7 @@ void DeleteMemoryContext(DrawContext context) {
   delete context;
 }
 
-void CopyPixels(DrawContext target, int x, int y, int width, int height, DrawContext source, int sourceX,
-                int sourceY) {
+void CopyPixels(DrawContext target, int x, int y, int width, int height, DrawContext source, int sourceX, int sourceY) {
   if (target == nullptr || target->cr == nullptr || source == nullptr || source->bitmap == nullptr) return;
   cairo_t* cr = target->cr;
   cairo_save(cr);

@@ -15,7 +15,7 @@
 namespace x11 {
 namespace {
 
-int signalPipe[2] = {-1, -1};        // the handler writes a byte, the main loop reads it
+int signalPipe[2] = {-1, -1};              // the handler writes a byte, the main loop reads it
 volatile std::sig_atomic_t signalled = 0;  // a signal asked the program to end
 
 // Async-signal-safe only: the work is done by the main loop once it reads the pipe. A second

@@ -54,7 +54,7 @@ struct SavedProperty {
 struct PortableProperty {
   bool present = false;
   std::string typeName;
-  int format = 8;      // 8, 16 or 32
+  int format = 8;  // 8, 16 or 32
   std::string items;
 };
 
@@ -78,15 +78,15 @@ struct WindowRecord {
   std::vector<DialogControl> controls;
   bool ended = false;
   std::intptr_t result = 0;
-  int comboGuard = 0;  // > 0 while the game changes a combo box: no notification then
+  int comboGuard = 0;   // > 0 while the game changes a combo box: no notification then
   std::string preedit;  // the input method's text not yet committed in an edit field
   // Other application's window
   ::Window xid = 0;
-  bool originalRead = false;   // the window's own title below was taken by ReadWindowTitle
-  SavedProperty netName;       // _NET_WM_NAME as found
-  SavedProperty wmName;        // WM_NAME as found
-  std::string originalCp932;   // what ReadWindowTitle gave for it: writing it back restores both
-  std::string shown;           // the title as we last wrote or restored it (code page 932)
+  bool originalRead = false;  // the window's own title below was taken by ReadWindowTitle
+  SavedProperty netName;      // _NET_WM_NAME as found
+  SavedProperty wmName;       // WM_NAME as found
+  std::string originalCp932;  // what ReadWindowTitle gave for it: writing it back restores both
+  std::string shown;          // the title as we last wrote or restored it (code page 932)
   bool shownKnown = false;
 };
 

@@ -37,16 +37,16 @@ struct Waiting {
   GMainContext* context = nullptr;   // GLib's default context, owned by this thread for good
   GdkDisplay* gdkDisplay = nullptr;  // GTK's display and its X connection, once GTK has one
   Display* gdkXDisplay = nullptr;
-  std::vector<OwnDescriptor> own;    // descriptors whose handlers never call GTK
-  std::vector<GPollFD> fds;          // what GLib polled in its last iteration
-  int count = 0;                     // how many of `fds` are in use
-  std::vector<GPollFD> quietFds;     // what a quiet poll watches: `fds` less our lazy ones
+  std::vector<OwnDescriptor> own;  // descriptors whose handlers never call GTK
+  std::vector<GPollFD> fds;        // what GLib polled in its last iteration
+  int count = 0;                   // how many of `fds` are in use
+  std::vector<GPollFD> quietFds;   // what a quiet poll watches: `fds` less our lazy ones
   int quietCount = 0;
-  gint64 glibDueUs = -1;             // when a GLib source wanted to run next (-1: never)
-  bool quiet = false;                // the last GLib iteration found GLib idle: nothing ready
-                                     // before it polled, nothing arrived but on our descriptors
-  unsigned long gdkRequest = 0;      // GDK's next X request once that iteration had sent all out
-  int quietPolls = 0;                // quiet polls since that iteration
+  gint64 glibDueUs = -1;         // when a GLib source wanted to run next (-1: never)
+  bool quiet = false;            // the last GLib iteration found GLib idle: nothing ready
+                                 // before it polled, nothing arrived but on our descriptors
+  unsigned long gdkRequest = 0;  // GDK's next X request once that iteration had sent all out
+  int quietPolls = 0;            // quiet polls since that iteration
 };
 
 Waiting waiting;

@@ -16,7 +16,9 @@ Desktop& X() {
   return desktop;
 }
 
-plat::Window HandleOf(std::size_t index) { return reinterpret_cast<plat::Window>(static_cast<std::uintptr_t>(index + 1)); }
+plat::Window HandleOf(std::size_t index) {
+  return reinterpret_cast<plat::Window>(static_cast<std::uintptr_t>(index + 1));
+}
 
 WindowRecord* Find(plat::Window window) {
   const auto value = reinterpret_cast<std::uintptr_t>(window);

@@ -15,7 +15,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     HistoryEntry again{};
     if (!ParseHistoryLine(line, static_cast<std::size_t>(length - 1), again)) std::abort();
     char second[kHistoryLineRoom];
-    if (FormatHistoryLine(again, second, sizeof second) != length || std::memcmp(line, second, static_cast<std::size_t>(length)) != 0) {
+    if (FormatHistoryLine(again, second, sizeof second) != length ||
+        std::memcmp(line, second, static_cast<std::size_t>(length)) != 0) {
       std::abort();
     }
   });

@@ -89,7 +89,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   ExerciseCountedString(data, size);
 
   std::error_code ignored;
-  for (const auto& entry : std::filesystem::directory_iterator(Folder, ignored)) std::filesystem::remove_all(entry.path(), ignored);
+  for (const auto& entry : std::filesystem::directory_iterator(Folder, ignored))
+    std::filesystem::remove_all(entry.path(), ignored);
   for (int f = 0; f < files; ++f) {
     const std::size_t left = size - at;
     const std::size_t part = f == files - 1 ? left : left * splits[f] / 255;
@@ -99,7 +100,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
       // The first file repeated up to 24 KiB or more, enough to fill the table's 9999 lines.
       std::string repeated;
       while (repeated.size() < 24 * 1024) repeated.append(reinterpret_cast<const char*>(data + at), part);
-      WriteFile(std::string(Folder) + "/" + name, reinterpret_cast<const std::uint8_t*>(repeated.data()), repeated.size());
+      WriteFile(std::string(Folder) + "/" + name, reinterpret_cast<const std::uint8_t*>(repeated.data()),
+                repeated.size());
     } else {
       WriteFile(std::string(Folder) + "/" + name, data + at, part);
     }
@@ -122,7 +124,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     const int line = DrawWord(target);
     Require(line >= 0 && line % 2 == 0 && line <= (Words.WordLineCount > 0 ? Words.WordLineCount - 1 : 0));
     Require(!playable || IsPlayableKeyLine(target.keys.Text()));
-    Require(target.keyCount == static_cast<int>(std::strlen(target.keys.Text())) && target.keyCount <= kMaxWordLineBytes);
+    Require(target.keyCount == static_cast<int>(std::strlen(target.keys.Text())) &&
+            target.keyCount <= kMaxWordLineBytes);
     target.typed = 0;
     for (std::size_t k = 0; k < 8 && k < size; ++k) {
       MatchKey(target, data[size - 1 - k]);

@@ -40,8 +40,8 @@ inline ProgramResult RunProgram(const std::string& program, const std::vector<st
                     ("brimet-tool-" + std::to_string(::getpid()) + "-" + std::to_string(serial++));
   std::string command = "timeout -k 5 60 " + ShellQuote(program);
   for (const std::string& argument : arguments) command += " " + ShellQuote(argument);
-  command += " >" + ShellQuote(output.empty() ? base.string() + ".out" : output) + " 2>" +
-             ShellQuote(base.string() + ".err");
+  command +=
+      " >" + ShellQuote(output.empty() ? base.string() + ".out" : output) + " 2>" + ShellQuote(base.string() + ".err");
   const int raw = std::system(command.c_str());
   ProgramResult result{WIFEXITED(raw) ? WEXITSTATUS(raw) : -1, ReadWholeFile(base.string() + ".out"),
                        ReadWholeFile(base.string() + ".err")};

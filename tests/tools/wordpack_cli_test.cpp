@@ -56,7 +56,9 @@ TEST(WordpackDump, FollowsEveryRuleOfTheLoader) {
   folder.Add("3_odd", "O1\nO2\nO3\n");
   folder.Add("4_even", "E1\nE2\n");
   folder.Add("5_ctrl_z", "Z1\nZ2\x1aZ3\nZ4\n");
+  // clang-format off
   folder.Add("6_ff", "F1\xff" "F2\n");
+  // clang-format on
   folder.Add("7_long", x50 + "\n" + x50 + "y\n");
   folder.Add("8_empty_line", "\n" + kNihon + "\nNIHON\n");
   folder.Add("9_no_final_feed", "L1\nL2");
@@ -113,7 +115,8 @@ TEST(WordpackDraw, DrawsAsARunWithThePublishedSequence) {
   // Seeded with 4357 the first value is 3510405877; options in either order.
   const int first = static_cast<int>(3510405877u % 11u) & ~1;
   const Result other = Wordpack({"draw", "--count", "1", folder.Path(), "--seed", "4357"});
-  const std::string lines[] = {"D0", "K-ZERO", "D2", "KTWO", "D4", "KFOUR", "D6", "KSIX", "D8", "KEIGHT", "D10", "KTEN"};
+  const std::string lines[] = {"D0", "K-ZERO", "D2", "KTWO",   "D4",  "KFOUR",
+                               "D6", "KSIX",   "D8", "KEIGHT", "D10", "KTEN"};
   EXPECT_EQ(other.out, DrawJson(first, lines[first], lines[first + 1]));
 }
 
@@ -194,8 +197,10 @@ TEST(WordpackCheck, ReportsEachProblemWithFileAndLine) {
       {"empty line", {{"a", "D\n\nKEY\nD2\nKEY\n"}}, {"/a:2: empty line", "/a:3: key line"}},
       {"over 50 bytes", {{"a", "D\n" + x60 + "\n"}}, {"/a:2: longer than 50 bytes"}},
       {"lower-case keys", {{"a", "D\nKEY\n" + kNihon + "\nnihon\n"}}, {"/a:4: key line"}},
+      // clang-format off
       {"0xFF with bytes after it", {{"a", "D\nKEY\nD2\xff" "KEY\n"}}, {"/a:3: a byte 0xFF ends the file"}},
       {"0x1A with bytes after it", {{"a", "D\nKEY\n\x1a" "D2\nKEY\n"}}, {"/a:3: a byte 0x1A ends the file"}},
+      // clang-format on
       {"long name",
        {{"a", "D\nKEY\n"}, {std::string(64, 'n'), "D\nKEY\n"}},
        {"/" + std::string(64, 'n') + ": name of 64 bytes"}},
@@ -217,7 +222,8 @@ TEST(WordpackCheck, ReportsEachProblemWithFileAndLine) {
     EXPECT_EQ(r.status, 1);
     for (const std::string& expected : c.expected) {
       const std::string prefix = folder.Path() + expected;
-      EXPECT_NE(("\n" + r.out).find("\n" + prefix), std::string::npos) << "missing: " << prefix << "\nreport:\n" << r.out;
+      EXPECT_NE(("\n" + r.out).find("\n" + prefix), std::string::npos) << "missing: " << prefix << "\nreport:\n"
+                                                                       << r.out;
     }
   }
 }
@@ -273,8 +279,9 @@ TEST(Wordpack, EntriesThatAreNotRegularFilesArePassedOverUnopened) {
   const Result check = Wordpack({"check", folder.Path()});
   EXPECT_EQ(check.status, 1);
   for (const char* name : {"b", "c"}) {
-    EXPECT_NE(check.out.find(dir + name + ": not a regular file (a named pipe, a device or a socket): the game passes "
-                                          "over it"),
+    EXPECT_NE(check.out.find(dir + name +
+                             ": not a regular file (a named pipe, a device or a socket): the game passes "
+                             "over it"),
               std::string::npos)
         << check.out;
   }

@@ -128,6 +128,7 @@ TEST_F(AppDriver, EnterStartsARunWhereverThePointerIs) {
     bool move;
     plat::Point at;  // client coordinates
   };
+  // clang-format off
   const Case cases[] = {
       {"never moved", false, {0, 0}},
       {"on Result", true, {50, 255}},
@@ -135,6 +136,7 @@ TEST_F(AppDriver, EnterStartsARunWhereverThePointerIs) {
       {"on the player-select spot", true, {250, 40}},
       {"outside the window", true, {500, 500}},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     sim::Reset();
@@ -347,8 +349,8 @@ TEST_F(AppDriver, AWholeRunThroughTheProgramEndsInFinishWithItsRecordStored) {
   const Bytes file = ReadBytes("dat/0.dat");
   ASSERT_EQ(file.size(), std::size_t{kRecordFileSize});
   EXPECT_EQ(GetInt32(file, RecordRowOffset(0)), RunResult.record);
-  const std::vector<std::string> lines = sim::Transcript(sim::kTitles | sim::kTimers | sim::kHook | sim::kWindows |
-                                                         sim::kDialogs);
+  const std::vector<std::string> lines =
+      sim::Transcript(sim::kTitles | sim::kTimers | sim::kHook | sim::kWindows | sim::kDialogs);
   // The run ends in this order: titles back, timer, hook, window shown, then "Finish".
   const std::vector<std::string> end = {"title 1 \"editor\"", "title 2 \"xterm\"", "timer stop 1000", "hook reset",
                                         "show main"};

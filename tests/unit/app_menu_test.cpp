@@ -46,6 +46,7 @@ TEST_F(AppMenu, HoverFollowsBothRectanglesWithTheirRightAndBottomEdgesOutside) {
     int x, y;
     std::int8_t item;
   };
+  // clang-format off
   const Case cases[] = {
       {40, 220, kHoverTimeAttack}, {159, 231, kHoverTimeAttack}, {100, 225, kHoverTimeAttack},
       {160, 220, kHoverNone},      {40, 232, kHoverNone},        {39, 220, kHoverNone},
@@ -53,6 +54,7 @@ TEST_F(AppMenu, HoverFollowsBothRectanglesWithTheirRightAndBottomEdgesOutside) {
       {120, 261, kHoverNone},      {119, 262, kHoverNone},       {40, 249, kHoverNone},
       {130, 255, kHoverNone},      {-5, 225, kHoverNone},        {0, 0, kHoverNone},
   };
+  // clang-format on
   Open();
   EXPECT_EQ(ColourOf(kTimeAttackText), "white") << "at start-up the pointer is at (0, 0)";
   EXPECT_EQ(ColourOf(kResultText), "white");
@@ -153,8 +155,8 @@ TEST_F(AppMenu, NoNameIsDrawnWhenNoPlayerIsSelected) {
     const char* name;
     std::int32_t selected;
   };
-  for (const Case c : {Case{"no player selected", -1}, Case{"an empty slot selected", 3},
-                       Case{"a slot outside the roster", 12}}) {
+  for (const Case c :
+       {Case{"no player selected", -1}, Case{"an empty slot selected", 3}, Case{"a slot outside the roster", 12}}) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     ResetProgramState();
@@ -174,7 +176,8 @@ TEST_F(AppMenu, TheDraggedIconIsMissingFromItsSquareAndTheCaptureCursorShowsEver
     plat::Point pressAt;
     plat::Point iconLeft;  // where the other icon is still drawn
   };
-  for (const Case c : {Case{"TopWindow icon", {60, 100}, kBottomIconAt}, Case{"BottomWindow icon", {120, 100}, kTopIconAt}}) {
+  for (const Case c :
+       {Case{"TopWindow icon", {60, 100}, kBottomIconAt}, Case{"BottomWindow icon", {120, 100}, kTopIconAt}}) {
     SCOPED_TRACE(c.name);
     sim::Reset();
     ResetProgramState();

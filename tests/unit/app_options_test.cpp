@@ -96,7 +96,8 @@ TEST(ProgramOptionsTest, SaysWhyACommandLineIsRefused) {
   const char* bogus[] = {"--bogus"};
   EXPECT_EQ(ProgramOptionsRefusal(ApplyProgramOptions(1, bogus)), "brimet: unknown option \"--bogus\"\n");
   const char* missing[] = {"--data-dir"};
-  EXPECT_EQ(ProgramOptionsRefusal(ApplyProgramOptions(1, missing)), "brimet: --data-dir needs a folder: --data-dir DIR\n");
+  EXPECT_EQ(ProgramOptionsRefusal(ApplyProgramOptions(1, missing)),
+            "brimet: --data-dir needs a folder: --data-dir DIR\n");
   EXPECT_EQ(ProgramOptionsRefusal(ApplyProgramOptions(0, nullptr)), "");
   Spelling = SpellingMode::kRomaji;
 }

@@ -42,6 +42,7 @@ TEST_F(AppShell, StartUpSaysWhenTheRosterCannotBeReadOrCreated) {
     void (*make)();
     const char* message;  // UTF-8
   };
+  // clang-format off
   const Case cases[] = {
       {"the roster is a named pipe", [] { MakeDat(); MakePipe("dat/apname.dat"); },
        "dat/apname.dat を読み込めません（通常のファイルではありません）\n\nこのファイルには保存しません"},
@@ -50,6 +51,7 @@ TEST_F(AppShell, StartUpSaysWhenTheRosterCannotBeReadOrCreated) {
       {"dat is a file", [] { WriteBytes("dat", Bytes{'x'}); },
        "dat/apname.dat に保存できませんでした（フォルダ dat を作成できません）"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("dat");
@@ -96,7 +98,8 @@ TEST_F(AppShell, FirstPaintMakesTheClientArea300By400WhateverTheFrame) {
     plat::InvalidateWindow(main);
     sim::Settle();
     const std::vector<std::string> lines = sim::Transcript(sim::kWindows | sim::kPaint);
-    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("move ", 0) == 0; }), 1);
+    EXPECT_EQ(std::count_if(lines.begin(), lines.end(), [](const std::string& l) { return l.rfind("move ", 0) == 0; }),
+              1);
     EXPECT_EQ(std::count(lines.begin(), lines.end(), "paint main"), 3);
   }
 }
@@ -119,8 +122,9 @@ TEST_F(AppShell, EscapeDuringARunGivesBothTitlesBackThenRemovesHookAndTimerThenF
   EXPECT_EQ(sim::TitleOf(bottom), "xterm");
   const std::vector<std::string> teardown =
       After(sim::Transcript(sim::kWindows | sim::kTitles | sim::kHook | sim::kTimers | sim::kPaint), "destroy main");
-  EXPECT_EQ(teardown, (std::vector<std::string>{"destroy main", "title 1 \"editor\"", "title 2 \"xterm\"", "hook reset",
-                                                "timer stop 1000", "delete bitmap IDB_BACK", "delete bitmap IDB_CAPCUR"}));
+  EXPECT_EQ(teardown,
+            (std::vector<std::string>{"destroy main", "title 1 \"editor\"", "title 2 \"xterm\"", "hook reset",
+                                      "timer stop 1000", "delete bitmap IDB_BACK", "delete bitmap IDB_CAPCUR"}));
   EXPECT_EQ(sim::Live().bitmaps, 0);
   EXPECT_EQ(sim::Live().memoryContexts, 0);
   EXPECT_EQ(sim::Live().fonts, liveFonts - 1) << "the menu font is deleted";

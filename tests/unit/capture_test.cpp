@@ -32,10 +32,9 @@ class CaptureTest : public AppTest {
 
 TEST_F(CaptureTest, MessageTextsAreTheExactCodePage932Bytes) {
   EXPECT_EQ(std::string(kCaptureNoWindowText), Utf8ToCp932("ハンドルの取得に失敗しました"));
-  EXPECT_EQ(std::string(kCaptureNoTitleText),
-            Utf8ToCp932("タイトルバーのテキストが取得できませんでした\n"
-                         "指定したウィンドウにタイトルバーがない場合は取得できません\n"
-                         "タイトルバーの上でマウスボタンを離してください"));
+  EXPECT_EQ(std::string(kCaptureNoTitleText), Utf8ToCp932("タイトルバーのテキストが取得できませんでした\n"
+                                                          "指定したウィンドウにタイトルバーがない場合は取得できません\n"
+                                                          "タイトルバーの上でマウスボタンを離してください"));
   EXPECT_EQ(std::string(kCaptureConfirmTop), Utf8ToCp932("[ %s ]\n\nこのウィンドウを TopWindow に設定します"));
   EXPECT_EQ(std::string(kCaptureConfirmBottom), Utf8ToCp932("[ %s ]\n\nこのウィンドウを BottomWindow に設定します"));
   EXPECT_EQ(std::strlen(kCaptureNoWindowText), 28u);
@@ -48,9 +47,10 @@ TEST_F(CaptureTest, WhatAReleaseDoes) {
     CaptureRole role;
     plat::Point to;  // screen
     std::vector<std::string> transcript;
-    bool captures;   // the role's handle is replaced
+    bool captures;       // the role's handle is replaced
     const char* handle;  // "abc", "untitled" or "none", when replaced
     int saved;
+    // clang-format off
   } cases[] = {
       {"the TopWindow icon onto ABC", CaptureRole::Top, {500, 10},
        {"box \"確認\" \"[ ABC ]\\n\\nこのウィンドウを TopWindow に設定します\" -> OK"}, true, "abc", 1},
@@ -65,6 +65,7 @@ TEST_F(CaptureTest, WhatAReleaseDoes) {
       {"back onto the main window's client area", CaptureRole::Top, {200, 300}, {}, false, "", 0},
       {"onto the main window's caption", CaptureRole::Top, {150, 5}, {}, false, "", 0},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     ResetCapture();
@@ -73,13 +74,16 @@ TEST_F(CaptureTest, WhatAReleaseDoes) {
     DragIcon(c.role, c.to);
     EXPECT_EQ(sim::Transcript(), c.transcript);
     const plat::Window handle = c.role == CaptureRole::Top ? Capture.topWindow : Capture.bottomWindow;
-    const plat::Window expected = std::string(c.handle) == "abc" ? abc : std::string(c.handle) == "untitled" ? untitled : nullptr;
+    const plat::Window expected = std::string(c.handle) == "abc"        ? abc
+                                  : std::string(c.handle) == "untitled" ? untitled
+                                                                        : nullptr;
     EXPECT_EQ(handle, expected);
     EXPECT_EQ(c.role == CaptureRole::Top ? Capture.topTitleSaved : Capture.bottomTitleSaved, c.saved);
     EXPECT_EQ(Capture.draggingTop, 0);
     EXPECT_EQ(Capture.draggingBottom, 0);
-    EXPECT_TRUE(InOrder(sim::Transcript(sim::kPointer | sim::kPaint),
-                        {"capture pointer main", "cursor capture", "cursor arrow", "release pointer", "invalidate main"}));
+    EXPECT_TRUE(
+        InOrder(sim::Transcript(sim::kPointer | sim::kPaint),
+                {"capture pointer main", "cursor capture", "cursor arrow", "release pointer", "invalidate main"}));
   }
 }
 

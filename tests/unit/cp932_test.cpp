@@ -18,7 +18,9 @@ TEST(Cp932, ConvertsBothWays) {
   ASSERT_TRUE(HaveCp932Converter());
   const Conversion cases[] = {
       {"ascii", "Top Term", "Top Term"},
+      // clang-format off
       {"kanji and kana", "\x93\xFA\x96{\x83^\x83" "C\x83v", "日本タイプ"},
+      // clang-format on
       {"half-width katakana", "\xB7\xAC\xDD\xBE\xD9", "ｷｬﾝｾﾙ"},
       // NEC's circled digit: CP932 has it where plain Shift_JIS has not.
       {"NEC extension", "\x87\x40", "\xE2\x91\xA0"},
@@ -33,6 +35,7 @@ TEST(Cp932, ConvertsBothWays) {
 
 // What one side cannot hold becomes one '?' per character, and the text around it survives.
 TEST(Cp932, ReplacesWhatHasNoForm) {
+  // clang-format off
   EXPECT_EQ(Utf8ToCp932("a\xF0\x9F\x98\x80" "b"), "a?b");            // an emoji
   EXPECT_EQ(Utf8ToCp932("\xF0\x9F\x98\x80\xF0\x9F\x98\x80"), "??");  // two in a row
   EXPECT_EQ(Utf8ToCp932("x\xE3\x81"), "x?");                         // cut short
@@ -53,6 +56,7 @@ TEST(Cp932, SingleCharactersWithoutAFormAreRefused) {
   EXPECT_FALSE(AppendCp932CharAsUtf8("\x82", out));
   EXPECT_FALSE(AppendCp932CharAsUtf8("", out));
   EXPECT_EQ(out, "x\x8A\x6D" "ｱ");
+  // clang-format on
 }
 
 // For people to read: characters as UTF-8, control bytes and bytes of nothing as escapes; quotes
@@ -62,14 +66,18 @@ TEST(Cp932, ShownForPeopleToRead) {
     std::string bytes;
     std::string plain;
     std::string quoted;
+    // clang-format off
   } cases[] = {
       {"\x82\xA0\x8A\x6D\x94\x46", "あ確認", "あ確認"},
       {"a\nb\t\"c\"\\\r", "a\\nb\\t\"c\"\\\\\\r", "a\\nb\\t\\\"c\\\"\\\\\\r"},
       {std::string("\x01\x7F", 2), "\\x01\\x7F", "\\x01\\x7F"},
+      // clang-format off
       {"x\xFF" "y\x82", "x\\xFFy\\x82", "x\\xFFy\\x82"},  // a byte no character has, a lead byte at the end
-      {"\x85\x40", "\\x85@", "\\x85@"},                    // a pair with no character: its second byte read afresh
+      // clang-format on
+      {"\x85\x40", "\\x85@", "\\x85@"},  // a pair with no character: its second byte read afresh
       {"\x82\x0A", "\\x82\\n", "\\x82\\n"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     EXPECT_EQ(Cp932ForDisplay(c.bytes), c.plain);
     EXPECT_EQ(Cp932ForDisplay(c.bytes, /*escapeQuotes=*/true), c.quoted);

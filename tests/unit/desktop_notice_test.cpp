@@ -35,11 +35,11 @@ TEST_F(DesktopNoticeTest, TheTextSaysWhatXwaylandLimitsInCodePage932) {
   EXPECT_EQ(std::string(kNoticeCaption), Utf8ToCp932("お知らせ"));
   EXPECT_EQ(std::string(kTextXwaylandNotice),
             Utf8ToCp932("このデスクトップは Wayland です。brimet は Xwayland を通して動いています。\n\n"
-                         "・TopWindow・BottomWindow にできるのは、X11 のプログラム（xterm など\n"
-                         "　Xwayland で動くもの）のウィンドウだけです。\n"
-                         "・Wayland のウィンドウにフォーカスがあるときに打ったキーは、ゲームに\n"
-                         "　届きません。ゲーム中は X11 のウィンドウにフォーカスを置いてください。\n\n"
-                         "次回からこのお知らせを表示しないようにしますか？"));
+                        "・TopWindow・BottomWindow にできるのは、X11 のプログラム（xterm など\n"
+                        "　Xwayland で動くもの）のウィンドウだけです。\n"
+                        "・Wayland のウィンドウにフォーカスがあるときに打ったキーは、ゲームに\n"
+                        "　届きません。ゲーム中は X11 のウィンドウにフォーカスを置いてください。\n\n"
+                        "次回からこのお知らせを表示しないようにしますか？"));
 }
 
 TEST_F(DesktopNoticeTest, ShownOverTheMenuAtEachStartUntilThePlayerSaysNotAgain) {

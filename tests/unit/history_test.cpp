@@ -65,7 +65,8 @@ TEST(HistoryFile, LinesReadBackAsWritten) {
     ASSERT_TRUE(ParseHistoryLine(line.data(), line.size() - 1, read));
     EXPECT_TRUE(SameEntry(read, entry));
   }
-  EXPECT_EQ(Line(SampleEntry(1414)).rfind("2026-12-13,01:23:45,1414,424,3,romaji,1f2e3d4c5b6a7980,0,0,3,1,6,2,", 0), 0u);
+  EXPECT_EQ(Line(SampleEntry(1414)).rfind("2026-12-13,01:23:45,1414,424,3,romaji,1f2e3d4c5b6a7980,0,0,3,1,6,2,", 0),
+            0u);
 }
 
 TEST(HistoryFile, TheHeaderNamesEveryColumnAndIsNoEntry) {
@@ -115,6 +116,7 @@ TEST(WeakKeys, TheHighestShareOfMissesAmongKeysTypedOften) {
   struct Case {
     std::vector<std::tuple<char, int, int>> counts;  // key, expected, missed
     const char* weakest;
+    // clang-format off
   } cases[] = {
       {{}, ""},
       {{{'A', 100, 0}, {'B', 50, 0}}, ""},                                // no misses
@@ -122,6 +124,7 @@ TEST(WeakKeys, TheHighestShareOfMissesAmongKeysTypedOften) {
       {{{'A', 100, 10}, {'B', 10, 2}, {'C', 20, 2}, {'D', 40, 1}}, "BAC"},  // 20 %, 10 % (more misses), 10 %
       {{{'-', 10, 5}, {' ', 10, 5}, {'0', 10, 5}, {'Z', 10, 6}}, "Z0 "},  // equal shares keep the table's order
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.weakest);
     RunKeyCounts total{};

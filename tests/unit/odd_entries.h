@@ -37,7 +37,8 @@ struct OddEntry {
 };
 inline std::vector<OddEntry> OddEntries() {
   return {
-      {"a named pipe", [](const std::string& path) { MakePipe(path); }, [](const std::string& path) { return IsPipe(path); }},
+      {"a named pipe", [](const std::string& path) { MakePipe(path); },
+       [](const std::string& path) { return IsPipe(path); }},
       {"a folder", [](const std::string& path) { std::filesystem::create_directories(path + "/inside"); },
        [](const std::string& path) { return std::filesystem::is_directory(path + "/inside"); }},
       {"a link to a device", [](const std::string& path) { MakeLink("/dev/null", path); },

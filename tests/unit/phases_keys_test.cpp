@@ -53,6 +53,7 @@ TEST_F(RunKeysTest, KeysDuringPlay) {
     int hits;
     int misses;
     const char* keysLeft;
+    // clang-format off
   } cases[] = {
       {"a hit", {KeyTap('N'), kTick}, 1, 0, "IHON"},
       {"a miss leaves the position", {KeyTap('X'), kTick}, 0, 1, "NIHON"},
@@ -73,6 +74,7 @@ TEST_F(RunKeysTest, KeysDuringPlay) {
        {KeyTap('N'), kTick, KeyTap('I'), kTick, KeyTap('H'), kTick, KeyTap('O'), kTick, KeyTap('N'), kTick, kTick}, 5, 0, "NIHON"},
       {"arrow keys are never typed", {KeyTap(plat::kVkUp), KeyTap(plat::kVkLeft), kTick}, 0, 0, "NIHON"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     // Each case on a desktop and a program of its own (no key held, no run left over).

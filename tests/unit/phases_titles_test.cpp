@@ -65,10 +65,12 @@ TEST_F(PhaseTest, ThePromptBlinksWithTheBlinkClock) {
     float before;
     const char* shown;
     float after;
+    // clang-format off
   } cases[] = {
       {0.0f, " push any key", 1.6f},  {127.9f, " push any key", 129.5f}, {128.0f, " ", 129.6f},
       {255.9f, " ", 257.5f},          {256.0f, " push any key", 1.6f},  // starts over
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     GameRun.BlinkCounter = c.before;
@@ -91,10 +93,12 @@ TEST_F(PhaseTest, TheCountdownShowsThreeTwoOneThenPlayBegins) {
   struct Case {
     float counter;
     const char* shown;  // null: the step that starts Play, which writes nothing
+    // clang-format off
   } cases[] = {
       {0.0f, "       3"},   {100.0f, "       3"}, {100.5f, "       2"}, {200.0f, "       2"},
       {200.25f, "       1"}, {300.0f, "       1"}, {300.5f, nullptr},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.counter);
     GameRun.GamePhase = kPhaseCountdown;
@@ -178,6 +182,7 @@ TEST_F(PhaseTest, TheShownSecondUsesTheSinglePrecisionHundredth) {
     float before;
     float tickRate;  // ScaleToTick(100) = 100 / tickRate
     int seconds;
+    // clang-format off
   } cases[] = {
       {99.0f, 100.0f, 0},       // exactly 100.0 shows 0
       {100.0f, 100000.0f, 1},   // 100.001 shows 1
@@ -185,6 +190,7 @@ TEST_F(PhaseTest, TheShownSecondUsesTheSinglePrecisionHundredth) {
       {3000.0f, 1.0e6f, 30},    // 3000.0001 shows 30
       {5.0f, 0.0f, 0},          // no rate yet: the clock stands still
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.before);
     GameRun.GamePhase = kPhasePlay;

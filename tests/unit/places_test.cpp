@@ -26,6 +26,7 @@ TEST(PlacesTest, ChoosesTheFolderToPlayInAndItsWords) {
   const std::string bin = "/opt/brimet/bin";
   const std::string pack = "/opt/brimet/share/brimet/word";
   const std::string built = "/usr/local/share/brimet/word";
+  // clang-format off
   const PlaceCase cases[] = {
       {"a portable folder plays where it is, even with a data folder and a pack", nullptr, "/x", "/home/u",
        {"word", "/x/brimet/word", pack}, "", false, "word", false},
@@ -50,6 +51,7 @@ TEST(PlacesTest, ChoosesTheFolderToPlayInAndItsWords) {
       {"--data-dir that is no folder", "club", "/x", "/home/u", {"word"}, "", false, "", true},
       {"--data-dir needs no HOME", "/srv/club", "", "", {"/srv/club"}, "/srv/club", false, "word", false},
   };
+  // clang-format on
   for (const PlaceCase& c : cases) {
     SCOPED_TRACE(c.what);
     places::Facts facts;

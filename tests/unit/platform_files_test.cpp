@@ -104,6 +104,7 @@ TEST_F(PlatformFilesTest, StoreFileReplacesOnlyRegularFilesAndLeavesNothingHalfW
     std::function<void()> make;
     FileResult result;
     std::function<bool()> after;  // besides "no d/target.tmp of our own is left"
+    // clang-format off
   } cases[] = {
       {"a new file", [] {}, FileResult::Done, [] { return FileText("d/target") == "new"; }},
       {"an old file replaced whole", [] { WriteText("d/target", "old and longer"); }, FileResult::Done,
@@ -127,6 +128,7 @@ TEST_F(PlatformFilesTest, StoreFileReplacesOnlyRegularFilesAndLeavesNothingHalfW
        FileResult::Failed,
        [] { return FileText("d/target") == "old" && std::filesystem::is_directory("d/target.tmp"); }},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("d");

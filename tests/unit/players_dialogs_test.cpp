@@ -37,8 +37,8 @@ class PlayerDialogsTest : public PlayersSimTest {
 
 TEST_F(PlayerDialogsTest, AddedNameShowsOnlyAfterRefreshAndIsSelectedWithOk) {
   LoadOrCreateRoster();  // no roster file yet: an empty one is created
-  sim::ScriptDialog(kDialogPlayerSelect, {sim::Press(kAddButton), sim::Press(kRefreshButton), sim::Pick(kPlayerCombo, 0),
-                                          sim::Press(plat::kIdOk)});
+  sim::ScriptDialog(kDialogPlayerSelect, {sim::Press(kAddButton), sim::Press(kRefreshButton),
+                                          sim::Pick(kPlayerCombo, 0), sim::Press(plat::kIdOk)});
   sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(kNameEdit, "Alice"), sim::Press(plat::kIdOk)});
 
   EXPECT_EQ(OpenPlayerSelect(), 1);
@@ -104,6 +104,7 @@ struct DeleteCase {
 
 TEST_F(PlayerDialogsTest, DeleteByTable) {
   const std::vector<std::string> names = {"P0", "P1", "P2"};
+  // clang-format off
   const DeleteCase cases[] = {
       {"No keeps everything", 0, {sim::Pick(kPlayerCombo, 2), sim::Press(kDeleteButton), sim::Press(plat::kIdOk)},
        {plat::kIdNo}, 2, names, false},
@@ -119,6 +120,7 @@ TEST_F(PlayerDialogsTest, DeleteByTable) {
       {"an empty entry chosen with OK selects no player", 1, {sim::Pick(kPlayerCombo, 7), sim::Press(plat::kIdOk)},
        {}, 7, names, false},
   };
+  // clang-format on
   for (const DeleteCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("dat");
@@ -149,14 +151,15 @@ TEST_F(PlayerDialogsTest, DeleteByTable) {
 
 struct AddCase {
   const char* what;
-  std::string typed;       // code page 932
-  const char* box;         // the status text shown (UTF-8), null for none
-  std::intptr_t result;    // how "Add Player" ended
-  std::string stored;      // slot 0 afterwards, code page 932
+  std::string typed;     // code page 932
+  const char* box;       // the status text shown (UTF-8), null for none
+  std::intptr_t result;  // how "Add Player" ended
+  std::string stored;    // slot 0 afterwards, code page 932
 };
 
 TEST_F(PlayerDialogsTest, AddPlayerDialogByTable) {
   const std::string kana = Utf8ToCp932("あ");
+  // clang-format off
   const AddCase cases[] = {
       {"a name", "Bob", nullptr, 1, "Bob"},
       {"an empty name closes without adding", "", nullptr, 1, ""},
@@ -166,6 +169,7 @@ TEST_F(PlayerDialogsTest, AddPlayerDialogByTable) {
       {"the cut falls before a split character", std::string(31, 'L') + kana + "LL", nullptr, 1, std::string(31, 'L')},
       {"a whole character at the end stays", std::string(30, 'L') + kana + "LL", nullptr, 1, std::string(30, 'L') + kana},
   };
+  // clang-format on
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.what);
     Roster = RosterFile{};
@@ -194,8 +198,8 @@ TEST_F(PlayerDialogsTest, TheEleventhPlayerIsRefusedAndABlankNameRetriedWithADou
   const Bytes before = ReadBytes("dat/apname.dat");
 
   sim::ScriptDialog(kDialogPlayerSelect, {sim::Press(kAddButton), sim::Escape()});
-  sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(kNameEdit, "Zed"), sim::Press(plat::kIdOk),
-                                       sim::Press(plat::kIdCancel)});
+  sim::ScriptDialog(kDialogAddPlayer,
+                    {sim::SetText(kNameEdit, "Zed"), sim::Press(plat::kIdOk), sim::Press(plat::kIdCancel)});
   sim::AnswerBox(plat::kIdOk);
   EXPECT_EQ(OpenPlayerSelect(), 2);
   EXPECT_TRUE(InOrder(Seen(), {"user press 137 1",
@@ -206,17 +210,18 @@ TEST_F(PlayerDialogsTest, TheEleventhPlayerIsRefusedAndABlankNameRetriedWithADou
 
   // Free a slot, then try a name with a blank in front, and again with a double-byte blank.
   sim::ClearTranscript();
-  sim::ScriptDialog(kDialogPlayerSelect, {sim::Pick(kPlayerCombo, 6), sim::Press(kDeleteButton),
-                                          sim::Press(kAddButton), sim::Press(kRefreshButton), sim::Escape()});
+  sim::ScriptDialog(kDialogPlayerSelect, {sim::Pick(kPlayerCombo, 6), sim::Press(kDeleteButton), sim::Press(kAddButton),
+                                          sim::Press(kRefreshButton), sim::Escape()});
   sim::AnswerBox(plat::kIdYes);
   sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(kNameEdit, " Zed"), sim::Press(plat::kIdOk),
                                        sim::SetText(kNameEdit, Utf8ToCp932("　Zed")), sim::Press(plat::kIdOk)});
   sim::AnswerBox(plat::kIdOk);
   EXPECT_EQ(OpenPlayerSelect(), 2);
-  EXPECT_TRUE(InOrder(Seen(), {kDeleteQuestion + "Yes (owner dialog 136)", "user set 137 1003 \" Zed\"",
-                               "box \"Error\" \"空白系文字で始まるPlayerNameは作成できません\" -> OK (owner dialog 137)",
-                               "user set 137 1003 \"　Zed\"", "dialog 137 end 1", "user press 136 1003",
-                               "combo 136 1000 insert 6 \"　Zed\"", "dialog 136 end 2"}));
+  EXPECT_TRUE(
+      InOrder(Seen(), {kDeleteQuestion + "Yes (owner dialog 136)", "user set 137 1003 \" Zed\"",
+                       "box \"Error\" \"空白系文字で始まるPlayerNameは作成できません\" -> OK (owner dialog 137)",
+                       "user set 137 1003 \"　Zed\"", "dialog 137 end 1", "user press 136 1003",
+                       "combo 136 1000 insert 6 \"　Zed\"", "dialog 136 end 2"}));
   // Added and deleted players stay so after Escape.
   Roster = RosterFile{};
   ASSERT_EQ(LoadRoster(), kStatusFileOk);
@@ -230,13 +235,14 @@ TEST_F(PlayerDialogsTest, EachSaveThatFailsIsSaidAndTheDialogsGoOn) {
   WriteBytes("dat", Bytes{'x'});  // no folder "dat" can be made
   LoadOrCreateRoster();
   LastFileFault = FileFault{};  // start-up's own message is the shell's
-  sim::ScriptDialog(kDialogPlayerSelect,
-                    {sim::Press(kAddButton), sim::Press(kRefreshButton), sim::Pick(kPlayerCombo, 0), sim::Press(plat::kIdOk)});
+  sim::ScriptDialog(kDialogPlayerSelect, {sim::Press(kAddButton), sim::Press(kRefreshButton),
+                                          sim::Pick(kPlayerCombo, 0), sim::Press(plat::kIdOk)});
   sim::ScriptDialog(kDialogAddPlayer, {sim::SetText(kNameEdit, "Alice"), sim::Press(plat::kIdOk)});
   sim::AnswerBox(plat::kIdOk);
   sim::AnswerBox(plat::kIdOk);
   EXPECT_EQ(OpenPlayerSelect(), 1);
-  const std::string box = "box \"Error\" \"dat/apname.dat に保存できませんでした（フォルダ dat を作成できません）\" -> OK";
+  const std::string box =
+      "box \"Error\" \"dat/apname.dat に保存できませんでした（フォルダ dat を作成できません）\" -> OK";
   EXPECT_TRUE(InOrder(Seen(), {"user press 137 1", box + " (owner dialog 137)", "dialog 137 end 1", "user press 136 1",
                                box + " (owner dialog 136)", "dialog 136 end 1"}));
   EXPECT_EQ(SelectedPlayerName(), "Alice");
@@ -252,9 +258,10 @@ TEST_F(PlayerDialogsTest, DeleteSaysWhenTheBookCannotBeEmptied) {
   sim::AnswerBox(plat::kIdYes);
   sim::AnswerBox(plat::kIdOk);
   OpenPlayerSelect();
-  EXPECT_TRUE(InOrder(Seen(), {kDeleteQuestion + "Yes (owner dialog 136)",
-                               "box \"Error\" \"dat/1.dat に保存できませんでした（通常のファイルではありません）\" -> OK "
-                               "(owner dialog 136)"}));
+  EXPECT_TRUE(
+      InOrder(Seen(), {kDeleteQuestion + "Yes (owner dialog 136)",
+                       "box \"Error\" \"dat/1.dat に保存できませんでした（通常のファイルではありません）\" -> OK "
+                       "(owner dialog 136)"}));
   EXPECT_TRUE(PlayerName(1).empty());
   EXPECT_TRUE(IsPipe("dat/1.dat"));
 }

@@ -78,7 +78,8 @@ inline void WriteBytes(const std::string& path, const Bytes& bytes) {
 // Every name in the folder "dat", to see that no temporary file is left behind.
 inline std::vector<std::string> DatEntries() {
   std::vector<std::string> names;
-  for (const auto& entry : std::filesystem::directory_iterator("dat")) names.push_back(entry.path().filename().string());
+  for (const auto& entry : std::filesystem::directory_iterator("dat"))
+    names.push_back(entry.path().filename().string());
   std::sort(names.begin(), names.end());
   return names;
 }
@@ -137,7 +138,8 @@ class PlayersSimTest : public SimTest {
   // Writes a roster file with these names (slots 0 to 9) and loads it, as start-up does.
   static void StartWithRoster(const std::vector<std::string>& names, std::int32_t selected) {
     Bytes file = EmptyRosterFile();
-    for (std::size_t slot = 0; slot < names.size(); ++slot) PutText(file, RosterNameOffset(static_cast<int>(slot)), names[slot]);
+    for (std::size_t slot = 0; slot < names.size(); ++slot)
+      PutText(file, RosterNameOffset(static_cast<int>(slot)), names[slot]);
     PutInt32(file, kRosterSelectedOffset, selected);
     WriteBytes("dat/apname.dat", file);
     LoadOrCreateRoster();

@@ -45,7 +45,7 @@ TEST_F(RosterTest, SaveWritesEveryFieldAtItsOffsetAndLoadReadsItBack) {
   MakeDat();
   std::memcpy(Roster.names[0], "Alice", 6);
   std::memcpy(Roster.names[9], "\x82\xA0\x82\xA2", 5);  // あい
-  Roster.reserved[3] = 0x5A;  // never set by the game, but kept
+  Roster.reserved[3] = 0x5A;                            // never set by the game, but kept
   Roster.SelectedPlayer = 9;
   ASSERT_EQ(SaveRoster(), kStatusFileOk);
 
@@ -79,9 +79,9 @@ TEST_F(RosterTest, MissingFileLeavesTheImageUntouched) {
 struct DamagedRoster {
   const char* what;
   Bytes file;
-  std::int32_t selectedPlayer;     // after loading
-  int selectedSlot;                // -1: no player selected
-  std::vector<std::string> names;  // slots 0 to 9 after loading
+  std::int32_t selectedPlayer;          // after loading
+  int selectedSlot;                     // -1: no player selected
+  std::vector<std::string> names;       // slots 0 to 9 after loading
   std::vector<std::string> savedNames;  // slots 0 to 9 read back after a save
 };
 
@@ -128,8 +128,8 @@ std::vector<DamagedRoster> DamagedRosters() {
     PutText(file, RosterNameOffset(9), full);  // the last slot, right before SelectedPlayer
     PutInt32(file, kRosterSelectedOffset, 9);
     std::vector<std::string> names = {full, "", "", "", "", kana, "", "", "", full};
-    std::vector<std::string> saved = {std::string(32, 'X'), "", "", "", "", kana.substr(0, 31), "", "", "",
-                                      std::string(32, 'X')};
+    std::vector<std::string> saved = {std::string(32, 'X'), "", "", "", "",
+                                      kana.substr(0, 31),   "", "", "", std::string(32, 'X')};
     cases.push_back({"names without zero bytes", file, 9, 9, names, saved});
   }
   const std::int32_t outside[] = {INT_MAX, 10, -2, -5, INT_MIN};
@@ -252,6 +252,7 @@ TEST_F(RosterTest, AddPlayerByTable) {
   std::vector<std::string> full;
   for (int i = 0; i < 10; ++i) full.push_back("P" + std::to_string(i));
   const std::string thirtyOneAndKana = std::string(31, 'A') + "\x82\xA0";
+  // clang-format off
   const AddCase cases[] = {
       {"first player", none, "Alice", kStatusOk, 0, "Alice"},
       {"empty name", none, "", kStatusNameEmpty, -1, ""},
@@ -267,6 +268,7 @@ TEST_F(RosterTest, AddPlayerByTable) {
       {"half-width katakana are single bytes", none, std::string(33, '\xB1'), kStatusOk, 0,
        std::string(32, '\xB1')},
   };
+  // clang-format on
   for (const AddCase& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("dat");

@@ -24,21 +24,16 @@ std::vector<std::string> Drain(msgq::MessageQueue& queue, bool takeQuit = true) 
     const msgq::NextMessage next = msgq::TakeNext(queue, Paintable, takeQuit);
     const auto window = std::to_string(reinterpret_cast<std::uintptr_t>(next.message.window));
     switch (next.kind) {
-      case msgq::NextKind::None:
-        return out;
+      case msgq::NextKind::None: return out;
       case msgq::NextKind::Posted:
         out.push_back("post " + std::to_string(next.message.message) + ":" + std::to_string(next.message.wParam));
         break;
-      case msgq::NextKind::Quit:
-        out.push_back("quit " + std::to_string(next.quitCode));
-        break;
+      case msgq::NextKind::Quit: out.push_back("quit " + std::to_string(next.quitCode)); break;
       case msgq::NextKind::Paint:
         msgq::Validate(queue, next.message.window);  // as BeginPaint does
         out.push_back("paint " + window);
         break;
-      case msgq::NextKind::Timer:
-        out.push_back("timer " + std::to_string(next.message.wParam));
-        break;
+      case msgq::NextKind::Timer: out.push_back("timer " + std::to_string(next.message.wParam)); break;
     }
   }
 }

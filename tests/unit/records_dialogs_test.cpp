@@ -26,7 +26,8 @@ std::vector<std::string> TopTenLines(int dialog, const std::vector<Row>& rows) {
     lines.push_back(text);
     std::snprintf(text, sizeof text, "control %d %d \"%5d\"", dialog, kRowMissesBase + i, row.misses);
     lines.push_back(text);
-    lines.push_back("control " + std::to_string(dialog) + " " + std::to_string(kRowDateBase + i) + " \"" + row.date + "\"");
+    lines.push_back("control " + std::to_string(dialog) + " " + std::to_string(kRowDateBase + i) + " \"" + row.date +
+                    "\"");
   }
   return lines;
 }
@@ -39,7 +40,8 @@ std::vector<std::string> Join(std::vector<std::vector<std::string>> parts) {
 
 Bytes BookFile(const std::vector<Row>& rows) {
   Bytes file = EmptyRecordFile();
-  for (std::size_t i = 0; i < rows.size(); ++i) PutRecordRow(file, static_cast<int>(i), rows[i].record, rows[i].misses, rows[i].date);
+  for (std::size_t i = 0; i < rows.size(); ++i)
+    PutRecordRow(file, static_cast<int>(i), rows[i].record, rows[i].misses, rows[i].date);
   return file;
 }
 
@@ -99,6 +101,7 @@ TEST_F(ResultDialogsTest, FinishRanksTheRunByTable) {
   std::vector<Row> tenWithRun950 = ten;
   tenWithRun950.back() = Row{950, 3, "12/05/26"};
 
+  // clang-format off
   const FinishCase cases[] = {
       {"equal to a stored run: above it", {{100, 0, "01/01/26"}, {200, 0, "01/02/26"}}, 200, "  2",
        {{100, 0, "01/01/26"}, {200, 3, "12/05/26"}, {200, 0, "01/02/26"}}},
@@ -108,6 +111,7 @@ TEST_F(ResultDialogsTest, FinishRanksTheRunByTable) {
       {"fewer than ten rows, slower than all", {{100, 0, "01/01/26"}}, 5000, "  2",
        {{100, 0, "01/01/26"}, {5000, 3, "12/05/26"}}},
   };
+  // clang-format on
   for (const FinishCase& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes("dat/0.dat", BookFile(c.stored));
@@ -146,6 +150,7 @@ TEST_F(ResultDialogsTest, FinishSaysWhenTheRunCannotBeStored) {
     void (*make)();
     const char* box;  // UTF-8
   };
+  // clang-format off
   const Case cases[] = {
       {"the record file is a named pipe", [] { MakePipe("dat/0.dat"); },
        "box \"Error\" \"dat/0.dat を読み込めません（通常のファイルではありません）\\n\\nこのファイルには保存しません\" -> OK "
@@ -157,6 +162,7 @@ TEST_F(ResultDialogsTest, FinishSaysWhenTheRunCannotBeStored) {
        },
        "box \"Error\" \"dat/0.dat に保存できませんでした（フォルダ dat を作成できません）\" -> OK (owner dialog 138)"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     std::filesystem::remove_all("dat");
@@ -188,15 +194,18 @@ TEST_F(ResultDialogsTest, ResultOfABookThatCannotBeReadShowsItEmptyAndSaysSo) {
   sim::AnswerBox(plat::kIdOk);
   Result();
   EXPECT_TRUE(InOrder(Seen(), TopTenLines(143, {})));
-  EXPECT_TRUE(InOrder(Seen(), {"box \"Error\" \"dat/0.dat を読み込めません（通常のファイルではありません）\\n\\nこのファイルには保存しません\" "
-                               "-> OK (owner dialog 143)"}));
+  EXPECT_TRUE(InOrder(
+      Seen(),
+      {"box \"Error\" \"dat/0.dat を読み込めません（通常のファイルではありません）\\n\\nこのファイルには保存しません\" "
+       "-> OK (owner dialog 143)"}));
   EXPECT_TRUE(std::filesystem::is_directory("dat/0.dat"));
 }
 
 TEST_F(ResultDialogsTest, ResultShowsTheTopTenAndCreatesAMissingFile) {
   RunResult.record = 4242;
   EXPECT_EQ(Result(), 1);
-  EXPECT_EQ(Seen(), Join({{"dialog 143 \"Result\" open"}, TopTenLines(143, {}), {"user press 143 1", "dialog 143 end 1"}}));
+  EXPECT_EQ(Seen(),
+            Join({{"dialog 143 \"Result\" open"}, TopTenLines(143, {}), {"user press 143 1", "dialog 143 end 1"}}));
   EXPECT_EQ(ReadBytes("dat/0.dat"), EmptyRecordFile());
 
   const std::vector<Row> rows = {{111, 1, "02/03/26"}, {222, 2, "02/04/26"}, {-3, 9, "02/05/26"}};
@@ -218,6 +227,7 @@ TEST_F(ResultDialogsTest, FinishComparesTheRunWithThePreviousOneAndTheBest) {
     FinishedRun finished;
     std::int32_t run;
     std::string line;  // UTF-8
+    // clang-format off
   } cases[] = {
       {"slower than both", {{1000, 0, "01/01/26"}}, {true, 1100}, 1150, "前回 +50  最高 +150"},
       {"faster than the previous run, not the best", {{1000, 0, "01/01/26"}}, {true, 1300}, 1177, "前回 -123  最高 +177"},
@@ -227,6 +237,7 @@ TEST_F(ResultDialogsTest, FinishComparesTheRunWithThePreviousOneAndTheBest) {
       {"a history but an empty book", {}, {true, 900}, 1000, "前回 +100"},
       {"neither", {}, {}, 1000, "はじめての記録"},
   };
+  // clang-format on
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
     WriteBytes("dat/0.dat", BookFile(c.stored));

@@ -214,11 +214,11 @@ TEST(RomajiLine, SyllabicNWhereAnInputMethodTakesIt) {
           {"SHINBUNN", "SHINBUNN", "++++++++", "", true},
           {"SHINNBUNN", "SHINBUNN", "++++++++", "", true},  // one N before B
           {"SHINNBUNN", "SHIXNBUNN", "+++++++++", "", true},
-          {"HONN", "HON", "+++", "N", false},               // never one N at the end of a line
+          {"HONN", "HON", "+++", "N", false},  // never one N at the end of a line
           {"HONN", "HONX", "+++.", "N", false},
-          {"KONNYA", "KONYA", "+++..", "NYA", false},        // one N before Y is another kana (にゃ)
-          {"KONNNA", "KONNA", "++++.", "NA", false},         // nor before N
-          {"KANNI", "KANI", "+++.", "NI", false},            // nor before a vowel (かに)
+          {"KONNYA", "KONYA", "+++..", "NYA", false},  // one N before Y is another kana (にゃ)
+          {"KONNNA", "KONNA", "++++.", "NA", false},   // nor before N
+          {"KANNI", "KANI", "+++.", "NI", false},      // nor before a vowel (かに)
           {"SANNPO", "SANPO", "+++++", "", true},
           {"KONNNICHIHA", "KOXNNITIHA", "++++++++++", "", true},
       },
@@ -234,11 +234,11 @@ TEST(RomajiLine, TheLineAsWrittenAlwaysTypes) {
           {"NO 1", "NO 1", "++++", "", true},
           {"TCHI", "TCHI", "++++", "", true},
           {"GUXI", "GUXI", "++++", "", true},
-          {"GWI", "GWI", "+++", "", true},         // the word-pack builder's ぐぃ
-          {"GUXI", "GWI", "+..", "UXI", false},    // which no input method takes
+          {"GWI", "GWI", "+++", "", true},       // the word-pack builder's ぐぃ
+          {"GUXI", "GWI", "+..", "UXI", false},  // which no input method takes
           {"XYZ", "XYZ", "+++", "", true},
           {"NNN", "NNN", "+++", "", true},
-          {"a-1", "a-1", "+++", "", true},         // bytes no letter key types are still themselves
+          {"a-1", "a-1", "+++", "", true},  // bytes no letter key types are still themselves
           {"", "A", ".", "", true},
       },
       SpellingMode::kRomaji);

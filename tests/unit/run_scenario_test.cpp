@@ -23,7 +23,9 @@ std::vector<std::string> Only(const std::vector<std::string>& lines, const std::
   return kept;
 }
 
-std::string Title(int window, const std::string& text) { return "title " + std::to_string(window) + " \"" + text + "\""; }
+std::string Title(int window, const std::string& text) {
+  return "title " + std::to_string(window) + " \"" + text + "\"";
+}
 
 // The BottomWindow lines of a run's Play phase for the one word NIHON, each key typed once:
 // a hit drops a key; the step that completes a word still shows its last key; the next step
@@ -61,13 +63,14 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
   sim::Drag(OnMain(120, 100), {1100, 100});
   sim::Drag(OnMain(60, 100), {600, 10});
   sim::Drag(OnMain(120, 100), {600, 450});
-  EXPECT_EQ(sim::Transcript(),
-            (std::vector<std::string>{
-                "box \"Error\" \"ハンドルの取得に失敗しました\" -> OK",
-                "box \"Error\" \"タイトルバーのテキストが取得できませんでした\\n指定したウィンドウにタイトルバーがない場合は"
-                "取得できません\\nタイトルバーの上でマウスボタンを離してください\" -> OK",
-                "box \"確認\" \"[ メモ帳 - memo.txt ]\\n\\nこのウィンドウを TopWindow に設定します\" -> OK",
-                "box \"確認\" \"[ xterm ]\\n\\nこのウィンドウを BottomWindow に設定します\" -> OK"}));
+  EXPECT_EQ(
+      sim::Transcript(),
+      (std::vector<std::string>{
+          "box \"Error\" \"ハンドルの取得に失敗しました\" -> OK",
+          "box \"Error\" \"タイトルバーのテキストが取得できませんでした\\n指定したウィンドウにタイトルバーがない場合は"
+          "取得できません\\nタイトルバーの上でマウスボタンを離してください\" -> OK",
+          "box \"確認\" \"[ メモ帳 - memo.txt ]\\n\\nこのウィンドウを TopWindow に設定します\" -> OK",
+          "box \"確認\" \"[ xterm ]\\n\\nこのウィンドウを BottomWindow に設定します\" -> OK"}));
   ASSERT_EQ(sim::Boxes().size(), 4u);
   EXPECT_EQ(sim::Boxes()[2].text, Utf8ToCp932("[ メモ帳 - memo.txt ]\n\nこのウィンドウを TopWindow に設定します"));
   EXPECT_EQ(sim::Boxes()[3].text, Utf8ToCp932("[ xterm ]\n\nこのウィンドウを BottomWindow に設定します"));
@@ -131,8 +134,8 @@ TEST_F(RunScenario, TwoWindowsCapturedAndAWholeRunInTheirTitles) {
   // The 100th hit ends the run: both titles given back, timer and hook removed, window shown;
   // then "Finish" opens and is closed, and nothing else happens.
   const std::vector<std::string> closing(shown - 5, shown + 1);
-  EXPECT_EQ(closing, (std::vector<std::string>{Title(2, " Hit:  100   N"), Title(1, "メモ帳 - memo.txt"), Title(2, "xterm"),
-                                               "timer stop 1000", "hook reset", "show main"}));
+  EXPECT_EQ(closing, (std::vector<std::string>{Title(2, " Hit:  100   N"), Title(1, "メモ帳 - memo.txt"),
+                                               Title(2, "xterm"), "timer stop 1000", "hook reset", "show main"}));
   const std::vector<std::string> finish(shown + 1, lines.end());
   ASSERT_FALSE(finish.empty());
   EXPECT_EQ(finish.front(), "dialog 138 \"Finish\" open");
@@ -173,7 +176,8 @@ TEST_F(RunScenario, ClosingDuringARunGivesBothTitlesBack) {
   EXPECT_EQ(sim::TitleOf(a), "A");
   EXPECT_EQ(sim::TitleOf(b), "B");
   EXPECT_EQ(sim::PendingQuit(), 0);
-  EXPECT_TRUE(InOrder(sim::Transcript(), {"destroy main", "title 1 \"A\"", "title 2 \"B\"", "hook reset", "timer stop 1000"}));
+  EXPECT_TRUE(
+      InOrder(sim::Transcript(), {"destroy main", "title 1 \"A\"", "title 2 \"B\"", "hook reset", "timer stop 1000"}));
 }
 
 }  // namespace

@@ -33,7 +33,9 @@ std::intptr_t RecordingProc(plat::Window window, unsigned message, std::uintptr_
       plat::EndPaint(window, context);
       break;
     }
-    case plat::kWmLButtonDown: name = "down " + std::to_string(plat::PointParamX(lParam)) + "," + std::to_string(plat::PointParamY(lParam)); break;
+    case plat::kWmLButtonDown:
+      name = "down " + std::to_string(plat::PointParamX(lParam)) + "," + std::to_string(plat::PointParamY(lParam));
+      break;
     case plat::kWmLButtonUp: name = "up"; break;
     case plat::kWmMouseMove: name = "move"; break;
     case plat::kWmCreate: name = "create"; break;
@@ -149,8 +151,7 @@ TEST_F(DesktopTest, QuitEndsTheLoopOnceWaitingInputIsHandled) {
         plat::PostQuitMessage(4);
         sim::TapKey('B');
         return true;
-      default:
-        return false;
+      default: return false;
     }
   });
   plat::InvalidateWindow(main);
@@ -299,13 +300,17 @@ TEST_F(DesktopTest, TranscriptsShowCodePage932AsUtf8) {
   struct Case {
     std::string bytes;
     std::string shown;
+    // clang-format off
   } cases[] = {
       {"\x82\xA0\x8A\x6D\x94\x46", "あ確認"},
       {"a\nb\t\"c\"\\", "a\\nb\\t\\\"c\\\"\\\\"},
       {"\xB1\xB2", "ｱｲ"},
+      // clang-format off
       {"x\xFF" "y\x82", "x\\xFFy\\x82"},  // a byte no character has, and a lead byte at the end
-      {"\x85\x40", "\\x85@"},            // a two-byte code with no character
+      // clang-format on
+      {"\x85\x40", "\\x85@"},  // a two-byte code with no character
   };
+  // clang-format on
   for (const Case& c : cases) EXPECT_EQ(sim::ShowCp932(c.bytes), c.shown);
   EXPECT_EQ(Utf8ToCp932("確認"), "\x8A\x6D\x94\x46");
 }

@@ -62,6 +62,7 @@ TEST_F(DialogTest, TheKeyboardMovesThroughTheControlsThatTakeInput) {
     const char* name;
     std::vector<sim::DialogAction> keys;
     std::string last;  // the last command heard
+    // clang-format off
   } cases[] = {
       {"Enter in the edit field presses the default button", {sim::Enter()}, "command 1"},
       {"Escape is Cancel", {sim::Escape()}, "command 2"},
@@ -71,6 +72,7 @@ TEST_F(DialogTest, TheKeyboardMovesThroughTheControlsThatTakeInput) {
       {"Tab wraps past the last control to the first", {sim::Tab(), sim::Tab(), sim::Tab(), sim::Tab(), sim::Space()},
        "command 1"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
     seen.clear();
@@ -145,7 +147,7 @@ TEST_F(DialogTest, DialogsNestAndTakeTheirScriptsInTheOrderTheyOpen) {
     static std::intptr_t Proc(plat::Window dialog, unsigned message, std::uintptr_t wParam, std::intptr_t lParam) {
       if (message == plat::kWmCommand && (wParam & 0xFFFF) == kAddButton) {
         heard->push_back("inner " + std::to_string(plat::RunDialog(sim::ModuleInstance(), kDialogAddPlayer, dialog,
-                                                                    ListeningDialog, 7)));
+                                                                   ListeningDialog, 7)));
         heard->push_back("box " + std::to_string(plat::ShowMessageBox(dialog, "sure?", "Q", plat::kBoxYesNo)));
         return 1;
       }
@@ -157,7 +159,8 @@ TEST_F(DialogTest, DialogsNestAndTakeTheirScriptsInTheOrderTheyOpen) {
   sim::AnswerBox(plat::kIdYes);
   EXPECT_EQ(plat::RunDialog(sim::ModuleInstance(), kDialogPlayerSelect, main, Outer::Proc, 0), plat::kIdOk);
   EXPECT_EQ(seen, (std::vector<std::string>{"init 0", "init 7", "command 2", "inner 2", "box 6", "command 1"}));
-  EXPECT_EQ(sim::Transcript(sim::kBoxes), std::vector<std::string>{"box \"Q\" \"sure?\" yes/no -> Yes (owner dialog 136)"});
+  EXPECT_EQ(sim::Transcript(sim::kBoxes),
+            std::vector<std::string>{"box \"Q\" \"sure?\" yes/no -> Yes (owner dialog 136)"});
 }
 
 TEST_F(DialogTest, TheMainWindowRepaintsWhileADialogWaits) {

@@ -39,14 +39,9 @@ class SimTest : public testing::Test {
   static std::intptr_t BareWindowProc(plat::Window window, unsigned message, std::uintptr_t wParam,
                                       std::intptr_t lParam) {
     switch (message) {
-      case plat::kWmPaint:
-        plat::EndPaint(window, plat::BeginPaint(window));
-        return 0;
-      case plat::kWmDestroy:
-        plat::PostQuitMessage(0);
-        return 0;
-      default:
-        return plat::DefaultWindowProc(window, message, wParam, lParam);
+      case plat::kWmPaint: plat::EndPaint(window, plat::BeginPaint(window)); return 0;
+      case plat::kWmDestroy: plat::PostQuitMessage(0); return 0;
+      default: return plat::DefaultWindowProc(window, message, wParam, lParam);
     }
   }
 

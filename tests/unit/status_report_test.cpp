@@ -68,7 +68,9 @@ TEST_F(ReportErrorTest, EachStatusShowsItsTextOrNothing) {
 TEST_F(ReportErrorTest, TheFullRosterTextBreaksTwiceBeforeTheHint) {
   // The exact bytes around the two line feeds, and the one ASCII blank after "ありません".
   const std::string text = StatusMessage(516);
+  // clang-format off
   const std::string hint = "\n\nPlayer Select \x83_\x83" "C\x83" "A\x83\x8D\x83O";
+  // clang-format on
   EXPECT_NE(text.find(hint), std::string::npos);
   EXPECT_EQ(text.find('\n'), text.find(hint));
   EXPECT_EQ(text.rfind('\n'), text.find(hint) + 1);
@@ -83,6 +85,7 @@ TEST_F(ReportErrorTest, FileFaultsNameTheFileAndTheReason) {
     bool saving, noFolder;
     FileResult result;
     const char* utf8;
+    // clang-format off
   } cases[] = {
       {false, false, FileResult::NotAFile, "dat/3.dat を読み込めません（通常のファイルではありません）\n\nこのファイルには保存しません"},
       {false, false, FileResult::Denied, "dat/3.dat を読み込めません（アクセスが拒否されました）\n\nこのファイルには保存しません"},
@@ -93,6 +96,7 @@ TEST_F(ReportErrorTest, FileFaultsNameTheFileAndTheReason) {
       {true, false, FileResult::Failed, "dat/3.dat に保存できませんでした（書き込みエラーが発生しました）"},
       {true, true, FileResult::NotAFile, "dat/3.dat に保存できませんでした（フォルダ dat を作成できません）"},
   };
+  // clang-format on
   plat::Window main = OpenMainWindow();
   for (const auto& c : cases) {
     SCOPED_TRACE(c.utf8);
@@ -111,7 +115,9 @@ TEST_F(ReportErrorTest, FileFaultsNameTheFileAndTheReason) {
 
 TEST(StatusTexts, ConfirmationTextsAreTheirCodePage932Bytes) {
   EXPECT_EQ(std::string(kConfirmCaption), Utf8ToCp932("確認"));
+  // clang-format off
   EXPECT_EQ(std::string(kConfirmCaption), "\x8Am\x94" "F");
+  // clang-format on
   EXPECT_EQ(std::string(kTextConfirmDeletePlayer), Utf8ToCp932("選択されているプレイヤーを削除してよいですか？"));
   EXPECT_EQ(std::string(kErrorCaption), "Error");
 }

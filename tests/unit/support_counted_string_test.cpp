@@ -9,7 +9,9 @@
 namespace {
 
 // The 16 header bytes in front of the text.
-std::string Header(const CountedString& s) { return std::string(s.Text() - CountedString::kHeaderSize, CountedString::kHeaderSize); }
+std::string Header(const CountedString& s) {
+  return std::string(s.Text() - CountedString::kHeaderSize, CountedString::kHeaderSize);
+}
 
 // The header must be the decimal size followed by zero bytes only.
 std::string HeaderFor(int size) {
@@ -63,6 +65,7 @@ TEST(CountedString, AssignTakesCountBytesAndKeepsTextOnEmptyAll) {
     int count;
     const char* after;
   };
+  // clang-format off
   const Case cases[] = {
       {"", "abcdef", 3, "abc"},
       {"", "ab", 3, "ab"},
@@ -73,6 +76,7 @@ TEST(CountedString, AssignTakesCountBytesAndKeepsTextOnEmptyAll) {
       {"old", "abc", 0, ""},
       {"longer text", "xy", -1, "xy"},
   };
+  // clang-format on
   for (const Case& c : cases) {
     CountedString s;
     s.Assign(c.before, -1);
@@ -110,10 +114,12 @@ TEST(CountedString, SubstringCases) {
     int count;
     const char* piece;
   };
+  // clang-format off
   const Case cases[] = {
       {1, 4, "bcde"},  {-2, 4, "ab"}, {1, 300, "bcdef"}, {6, 1, ""}, {2, -1, ""},
       {0, 6, "abcdef"}, {5, 1, "f"},  {-10, 4, ""},      {7, 3, ""}, {0, 0, ""},
   };
+  // clang-format on
   CountedString source;
   source.Assign("abcdef", -1);
   for (const Case& c : cases) {

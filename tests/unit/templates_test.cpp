@@ -63,7 +63,9 @@ TEST(DialogTemplates, EachDialogHasItsFrameControlsAndKeyboardOrder) {
     EXPECT_EQ(std::string(dialog->caption), expected.caption);
     EXPECT_EQ(dialog->width, expected.width);
     EXPECT_EQ(dialog->height, expected.height);
+    // clang-format off
     EXPECT_EQ(std::string(dialog->fontFace), "\x82l\x82r \x82o\x83S\x83V\x83" "b\x83N");  // ＭＳ Ｐゴシック
+    // clang-format on
     EXPECT_EQ(dialog->fontPoints, 9);
     EXPECT_EQ(dialog->systemMenu, expected.systemMenu);
     EXPECT_EQ(dialog->toolWindow, expected.toolWindow);

@@ -73,7 +73,7 @@ TEST_F(TickClockTest, ScaleToTickAtTheEdges) {
 }
 
 TEST_F(TickClockTest, ARunStartedLongAfterThePreviousOneMeasuresOnlyItsOwnTicks) {
-  ThreeTicks(3);  // the previous run
+  ThreeTicks(3);          // the previous run
   sim::Advance(600'000);  // ten minutes at the menu
   // Without a restart the first measurement spans the pause: a rate of about 0.005 per second.
   TickClockState carried = TickClock;

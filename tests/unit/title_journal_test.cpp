@@ -147,9 +147,19 @@ TEST_F(TitleJournalRun, EveryTitleARunWritesIsARunTitle) {
     plat::SendToWindow(main, plat::kWmKeyDown, plat::kVkUp, 1);
     plat::SendToWindow(main, plat::kWmKeyDown, plat::kVkRight, 1);
   }
-  sim::AdvanceUntil([&] { note(); return sim::TitleOf(top).find("T i m e") != std::string::npos; }, 1000);
+  sim::AdvanceUntil(
+      [&] {
+        note();
+        return sim::TitleOf(top).find("T i m e") != std::string::npos;
+      },
+      1000);
   Tap('A');
-  sim::AdvanceUntil([&] { note(); return Target.keyCount > 0; }, 5000);
+  sim::AdvanceUntil(
+      [&] {
+        note();
+        return Target.keyCount > 0;
+      },
+      5000);
   for (int i = 0; i < 31; ++i) {
     plat::SendToWindow(main, plat::kWmKeyDown, plat::kVkDown, 1);
     plat::SendToWindow(main, plat::kWmKeyDown, plat::kVkLeft, 1);
@@ -199,7 +209,7 @@ TEST_F(TitleJournalRun, OnlyWindowsWithASavedTitleAreJournaled) {
   OpenWithWordsAndPlayer();
   top = sim::AddWindow("editor", {400, 0, 900, 300});
   bottom = sim::AddWindow("", {400, 400, 900, 700});  // a window without a title
-  CaptureAt({600, 100}, {600, 500});  // the BottomWindow's capture says that it has no title
+  CaptureAt({600, 100}, {600, 500});                  // the BottomWindow's capture says that it has no title
   ASSERT_TRUE(StartWithEnter());
   EXPECT_EQ(Decoded(FileText(TitleJournalPath())),
             (std::vector<JournalEntry>{Entry(0, plat::WindowIdentity(top), "editor")}));
@@ -212,7 +222,7 @@ TEST_F(TitleJournalRun, AStartGivesBackOnlyWhatStillShowsTheGame) {
     const char* name;
     std::string topShows, bottomShows;  // the titles when the program starts
     bool topClosed;
-    bool torn;                          // the journal was cut short
+    bool torn;  // the journal was cut short
     std::string topAfter, bottomAfter;
   };
   const Case cases[] = {
@@ -230,8 +240,8 @@ TEST_F(TitleJournalRun, AStartGivesBackOnlyWhatStillShowsTheGame) {
     top = sim::AddWindow(c.topShows, {400, 0, 900, 300});
     bottom = sim::AddWindow(c.bottomShows, {400, 400, 900, 700});
     if (c.topClosed) sim::CloseWindow(top);
-    std::string journal = EncodeTitleJournal({Entry(0, plat::WindowIdentity(top), "editor"),
-                                              Entry(1, plat::WindowIdentity(bottom), "xterm")});
+    std::string journal = EncodeTitleJournal(
+        {Entry(0, plat::WindowIdentity(top), "editor"), Entry(1, plat::WindowIdentity(bottom), "xterm")});
     if (c.torn) journal.resize(journal.size() - 1);
     WriteBytes(TitleJournalPath(), Bytes(journal.begin(), journal.end()));
     EXPECT_EQ(RunProgram({[] { Tap(plat::kVkEscape); }}), 0);

@@ -154,6 +154,7 @@ TEST(MatchKey, HitsAndMisses) {
     int key;
     int hit;
   };
+  // clang-format off
   const Case cases[] = {
       {"-A", 189, 1},        // the minus key
       {"-A", 45, 1},         // the byte itself
@@ -164,6 +165,7 @@ TEST(MatchKey, HitsAndMisses) {
       {"\x93\xfa", 0x93, 0},  // a byte of 128 or more never equals a key code
       {" X", 32, 1},         // the space bar
   };
+  // clang-format on
   for (const Case& c : cases) {
     TypingTarget target;
     TargetWithKeys(target, c.keys);

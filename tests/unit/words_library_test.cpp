@@ -13,7 +13,7 @@ namespace {
 
 using Lines = std::vector<std::string>;
 
-const std::string kNihon = "\x93\xfa\x96\x7b";   // 日本
+const std::string kNihon = "\x93\xfa\x96\x7b";    // 日本
 const std::string kToukyou = "\x93\x8c\x8b\x9e";  // 東京
 const std::string k50(50, 'x');
 
@@ -26,6 +26,7 @@ struct OneFileCase {
 };
 
 TEST(WordLoader, OneFileFollowsTheTextRules) {
+  // clang-format off
   const OneFileCase cases[] = {
       {"an empty line joins the line after it as a leading line feed",
        kNihon + "\nNIHON\n\n" + kToukyou + "\nTOUKYOU\n", 4, {kNihon, "NIHON", "\n" + kToukyou, "TOUKYOU"}},
@@ -38,6 +39,7 @@ TEST(WordLoader, OneFileFollowsTheTextRules) {
       {"0xFF in the dropped rest of a long line is dropped with it", k50 + "yy\xFFzz\nB\n", 2, {k50, "B"}},
       {"a long last line without a line feed ends at the end of the file", k50 + "0123456789", 1, {k50, ""}},
       {"0x1A in the dropped rest of a long line ends the file", k50 + "yy\x1A\nB\n", 1, {k50, ""}},
+      // clang-format off
       {"0x1A ends the file; the open line is stored, not counted", "AB\nC\x1A" "DE\nFG\n", 1, {"AB", "C"}},
       {"0xFF ends the file likewise", "AB\nC\xFF" "DE\nFG\n", 1, {"AB", "C"}},
       {"0x1A right after a line feed", "AB\n\x1A" "CD\n", 1, {"AB", ""}},
@@ -49,9 +51,13 @@ TEST(WordLoader, OneFileFollowsTheTextRules) {
       {"a CR before 0x1A is data", "A\r\x1A\nB\n", 0, {"A\r"}},
       {"an empty file", "", 0, {""}},
       {"0x1A first", "\x1A" "AB\n", 0, {""}},
-      {"a two-byte character may be cut after its first byte", std::string(49, 'x') + kNihon + "\n", 1,
+      // clang-format on
+      {"a two-byte character may be cut after its first byte",
+       std::string(49, 'x') + kNihon + "\n",
+       1,
        {std::string(49, 'x') + "\x93"}},
   };
+  // clang-format on
   for (const OneFileCase& c : cases) {
     SCOPED_TRACE(c.what);
     TestWordFolder folder;
@@ -72,19 +78,25 @@ struct FilesCase {
 };
 
 TEST(WordLoader, LinesRunOnAcrossFiles) {
+  // clang-format off
   const FilesCase cases[] = {
       {"an odd file before an even one shifts the pairs",
        {{"1", "D1\nK1\nD2\n"}, {"2", "K2\nD3\n"}}, 5, {"D1", "K1", "D2", "K2", "D3"}},
       {"a file without a final line feed followed by another", {{"1", "A\nB"}, {"2", "C\n"}}, 3, {"A", "B", "C"}},
       {"an empty line at the end before another file is a line of its own",
        {{"1", "A\nB\n\n"}, {"2", "C\nD\n"}}, 5, {"A", "B", "\n", "C", "D"}},
+      // clang-format off
       {"0xFF ends only its own file", {{"1", "A\nB\xFF" "junk\n"}, {"2", "C\nD\n"}}, 4, {"A", "B", "C", "D"}},
       {"0x1A ends only its own file", {{"1", "A\x1A" "junk\n"}, {"2", "B\n"}}, 2, {"A", "B"}},
+      // clang-format on
       {"an open line closed by a subfolder that then fails to open is not counted",
-       {{"1", "A\nB"}, {"2/", ""}}, 1, {"A", "B"}},
+       {{"1", "A\nB"}, {"2/", ""}},
+       1,
+       {"A", "B"}},
       {"a file after the subfolder counts it", {{"1", "A\nB"}, {"2/", ""}, {"3", "C\n"}}, 3, {"A", "B", "C"}},
       {"an empty file adds nothing", {{"1", "A\n"}, {"2", ""}, {"3", "B\n"}}, 2, {"A", "B"}},
   };
+  // clang-format on
   for (const FilesCase& c : cases) {
     SCOPED_TRACE(c.what);
     TestWordFolder folder;
@@ -227,10 +239,12 @@ TEST(WordScan, PassesOverEntriesThatAreNotFilesOrFolders) {
 }
 
 TEST(WordPairs, KeyLinesThatAKeyCanType) {
+  // clang-format off
   const std::pair<const char*, bool> cases[] = {
       {"NIHON", true},  {"TOUKYOU 2", true}, {"SU-PA-", true}, {"", false},  {"nihon", false},
       {"\nNIHON", false}, {"NI\rHON", false}, {"\x93\xfa", false}, {"A.B", false}, {"A_B", false},
   };
+  // clang-format on
   for (const auto& [keys, playable] : cases) EXPECT_EQ(IsPlayableKeyLine(keys), playable) << '"' << keys << '"';
 }
 
@@ -280,7 +294,9 @@ TEST(WordLoader, TellsAnObserverWhereEachLineCameFrom) {
       },
   };
   TestWordFolder folder;
+  // clang-format off
   folder.Add("1", "A\n\nB\n" + k50 + "yy\nC\xFF" "rest\n");
+  // clang-format on
   folder.AddFolder("2");
   folder.Add("3", "D\nE\n\x1A");
   SetWordLoadObserver(&observer);
@@ -305,7 +321,8 @@ TEST(WordLoader, TellsAnObserverWhereEachLineCameFrom) {
     EXPECT_EQ(record.notes[i].cut, expected[i].cut);
     EXPECT_EQ(record.notes[i].open, expected[i].open);
   }
-  EXPECT_EQ(record.ends, (std::vector<std::pair<WordFileEnd, int>>{{WordFileEnd::ByteFF, 5}, {WordFileEnd::EndMark, 3}}));
+  EXPECT_EQ(record.ends,
+            (std::vector<std::pair<WordFileEnd, int>>{{WordFileEnd::ByteFF, 5}, {WordFileEnd::EndMark, 3}}));
   EXPECT_EQ(record.bytesLeft, (std::vector<bool>{true, false}));
 }
 

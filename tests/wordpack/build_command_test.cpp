@@ -60,6 +60,7 @@ TEST_F(BuildCommandTest, WritesDisplayAndKeyLinesInCodePage932) {
 TEST_F(BuildCommandTest, LeavesOutEachBadLineAndNamesItsNumber) {
   const std::string kanji25 = Repeat(U8(u8"字"), 25);  // 50 bytes in code page 932: fits
   const std::string ka25 = Repeat(U8(u8"か"), 25);     // KA x 25: a key line of 50 bytes, fits
+  // clang-format off
   WriteSource(U8(u8"日本\tにほん\n") +                   // 1 good
               "no tab here\n" +                         // 2
               U8(u8"東京\tとうきょう、\n") +             // 3 punctuation in the reading
@@ -73,23 +74,21 @@ TEST_F(BuildCommandTest, LeavesOutEachBadLineAndNamesItsNumber) {
               U8(u8"a\x1A" "b\tあ\n") +                 // 11 a byte that ends a word file
               "\xFF\xFE\t" + U8(u8"あ\n") +             // 12 display not UTF-8
               U8(u8"猫\tねこ\n"));                       // 13 good
+  // clang-format on
   ASSERT_EQ(Run(), 1);
 
-  EXPECT_EQ(ReadOutput(), "\x93\xFA\x96\x7B\nNIHONN\n" + Repeat("\x8E\x9A", 25) + "\nJI\n" +
-                              "\x92\xB7\x82\xA2\n" + Repeat("KA", 25) + "\n\x94\x4C\nNEKO\n");
+  EXPECT_EQ(ReadOutput(), "\x93\xFA\x96\x7B\nNIHONN\n" + Repeat("\x8E\x9A", 25) + "\nJI\n" + "\x92\xB7\x82\xA2\n" +
+                              Repeat("KA", 25) + "\n\x94\x4C\nNEKO\n");
   const std::string in = Path("in.tsv");
-  for (const std::string& expected : {
-           in + ":2: no tab between the display and the reading\n",
-           in + ":3: reading characters with no key spelling: \"" + U8(u8"、") + "\"\n",
-           in + ":4: display is 52 bytes in code page 932, over 50\n",
-           in + ":5: display characters without a code page 932 form: \"" + U8(u8"한") + "\" \"" +
-               U8(u8"국") + "\"\n",
-           in + ":6: empty display\n",
-           in + ":7: empty reading\n",
-           in + ":9: key line " + Repeat("KA", 26) + " is 52 bytes, over 50\n",
-           in + ":11: control characters in the display: U+001A\n",
-           in + ":12: display is not valid UTF-8\n",
-           "wordpack build: 9 lines left out of " + Path("out.txt") + "\n"}) {
+  for (const std::string& expected :
+       {in + ":2: no tab between the display and the reading\n",
+        in + ":3: reading characters with no key spelling: \"" + U8(u8"、") + "\"\n",
+        in + ":4: display is 52 bytes in code page 932, over 50\n",
+        in + ":5: display characters without a code page 932 form: \"" + U8(u8"한") + "\" \"" + U8(u8"국") + "\"\n",
+        in + ":6: empty display\n", in + ":7: empty reading\n",
+        in + ":9: key line " + Repeat("KA", 26) + " is 52 bytes, over 50\n",
+        in + ":11: control characters in the display: U+001A\n", in + ":12: display is not valid UTF-8\n",
+        "wordpack build: 9 lines left out of " + Path("out.txt") + "\n"}) {
     EXPECT_NE(errors_.find(expected), std::string::npos) << "missing: " << expected << "in:\n" << errors_;
   }
   for (const char* good : {":1:", ":8:", ":10:", ":13:"}) EXPECT_EQ(errors_.find(in + good), std::string::npos);
@@ -157,9 +156,7 @@ TEST_F(BuildCommandTest, RefusesAnOutThatIsNotARegularFile) {
 TEST_F(BuildCommandTest, RefusesInputsThatAreNotFilesOrTooLarge) {
   fs::create_symlink("/dev/zero", Path("zero"));
   ASSERT_EQ(::mkfifo(Path("pipe").c_str(), 0644), 0);
-  {
-    std::ofstream(Path("large.tsv"), std::ios::binary) << U8(u8"日本\tにほん\n");
-  }
+  { std::ofstream(Path("large.tsv"), std::ios::binary) << U8(u8"日本\tにほん\n"); }
   fs::resize_file(Path("large.tsv"), (std::size_t{16} << 20) + 1);  // sparse: no disk needed
   const struct {
     const char* name;

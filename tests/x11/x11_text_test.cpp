@@ -7,6 +7,7 @@
 namespace {
 
 TEST(X11Text, KeysymsGiveWin32VirtualKeys) {
+  // clang-format off
   const std::pair<unsigned long, int> cases[] = {
       {XK_a, 'A'},           {XK_z, 'Z'},          {XK_Q, 'Q'},           {XK_0, '0'},
       {XK_9, '9'},           {XK_minus, 189},      {XK_Return, 13},       {XK_KP_Enter, 13},
@@ -14,6 +15,7 @@ TEST(X11Text, KeysymsGiveWin32VirtualKeys) {
       {XK_Shift_L, 16},      {XK_Shift_R, 16},     {XK_F1, 0x70},         {XK_comma, 0xBC},
       {XK_Tab, 9},           {XK_BackSpace, 8},    {XK_Multi_key, 0},
   };
+  // clang-format on
   for (const auto& [keysym, vk] : cases) EXPECT_EQ(x11::VirtualKeyOf(keysym), vk) << keysym;
 }
 

@@ -44,8 +44,7 @@ TEST(X11TitleImage, BothPropertiesComeBackAsPacked) {
 }
 
 TEST(X11TitleImage, OnlyAWholeImageIsTaken) {
-  const std::string image =
-      x11::PackTitleImage(Property("UTF8_STRING", 8, "top"), Property("STRING", 8, "bottom"));
+  const std::string image = x11::PackTitleImage(Property("UTF8_STRING", 8, "top"), Property("STRING", 8, "bottom"));
   x11::PortableProperty netName, wmName;
   for (std::size_t size = 0; size < image.size(); ++size) {
     EXPECT_FALSE(x11::UnpackTitleImage(image.substr(0, size), netName, wmName)) << "cut to " << size;

@@ -31,18 +31,12 @@ std::string ReadInputFile(const char* path, std::size_t limit, std::string& cont
 
 const char* FileResultText(plat::FileResult result) {
   switch (result) {
-    case plat::FileResult::Done:
-      return "done";
-    case plat::FileResult::Missing:
-      return "no such file or folder";
-    case plat::FileResult::NotAFile:
-      return "not a regular file";
-    case plat::FileResult::Denied:
-      return "permission denied or read-only";
-    case plat::FileResult::NoSpace:
-      return "no space left";
-    case plat::FileResult::Failed:
-      break;
+    case plat::FileResult::Done: return "done";
+    case plat::FileResult::Missing: return "no such file or folder";
+    case plat::FileResult::NotAFile: return "not a regular file";
+    case plat::FileResult::Denied: return "permission denied or read-only";
+    case plat::FileResult::NoSpace: return "no space left";
+    case plat::FileResult::Failed: break;
   }
   return "input/output error";
 }

@@ -82,8 +82,7 @@ std::vector<std::uint8_t> BmpFile(const Indexed& image, int bits) {
 }
 
 // A monochrome cursor: XOR mask from `image` (index 1 = white), AND mask 1 where transparent.
-std::vector<std::uint8_t> CurFile(const Indexed& image, const std::vector<bool>& opaque, int hotX,
-                                  int hotY) {
+std::vector<std::uint8_t> CurFile(const Indexed& image, const std::vector<bool>& opaque, int hotX, int hotY) {
   std::vector<std::uint8_t> image1 = DibOf(image, 1, image.height * 2);
   for (int y = image.height - 1; y >= 0; --y) {
     std::uint8_t row[4] = {0, 0, 0, 0};
@@ -187,8 +186,8 @@ Indexed Background() {
   FillRect(image, 261, 32, 261, 49, 4);
   for (int row = 0; row < 4; ++row) FillRect(image, 248 + row, 38 + row, 256 - row, 38 + row, 0);
 
-  Framed(image, 37, 78, 85, 126, 1);   // TopWindow icon square
-  Framed(image, 100, 78, 148, 126, 1); // BottomWindow icon square
+  Framed(image, 37, 78, 85, 126, 1);    // TopWindow icon square
+  Framed(image, 100, 78, 148, 126, 1);  // BottomWindow icon square
   DrawLabel(image, 52, 131, "TOP", 5, 1);
   DrawLabel(image, 106, 131, "BOTTOM", 5, 1);
   DrawLabel(image, 40, 330, "BRIMET", 6, 3);

@@ -164,9 +164,9 @@ int main(int argc, char** argv) {
     return FinishStandardOutput("brimet-scenario") ? 0 : 2;
   }
   if (mode == "--update") {
-    const std::string head = parsed.hasExpected ? parsed.head
-                                                : text + (text.empty() || text.back() == '\n' ? "" : "\n") +
-                                                      "=== transcript\n";
+    const std::string head = parsed.hasExpected
+                                 ? parsed.head
+                                 : text + (text.empty() || text.back() == '\n' ? "" : "\n") + "=== transcript\n";
     const std::string updated = head + transcript;
     const plat::FileResult stored = plat::StoreFile(file.c_str(), updated.data(), updated.size());
     if (stored != plat::FileResult::Done) {

@@ -93,9 +93,7 @@ bool Split(std::string_view line, Words& words, std::string& error) {
             i += 2;
             break;
           }
-          default:
-            error = std::string("unknown escape \\") + e;
-            return false;
+          default: error = std::string("unknown escape \\") + e; return false;
         }
       }
       if (!closed) {
@@ -237,7 +235,8 @@ bool Parse(const std::string& text, Scenario& out, ParseError& error) {
     return false;
   };
   auto named = [](auto commands, const std::string& name) {
-    const auto found = std::find_if(commands.begin(), commands.end(), [&](const auto& row) { return row.name == name; });
+    const auto found =
+        std::find_if(commands.begin(), commands.end(), [&](const auto& row) { return row.name == name; });
     return found == commands.end() ? nullptr : &*found;
   };
 

@@ -114,8 +114,8 @@ std::string Runner::Run(int& exitCode) {
   }
   Flush();
   if (next_ < scenario_.steps.size()) {
-    Emit("! the program ended before " + std::to_string(scenario_.steps.size() - next_) +
-         " step(s), from line " + std::to_string(scenario_.steps[next_].line));
+    Emit("! the program ended before " + std::to_string(scenario_.steps.size() - next_) + " step(s), from line " +
+         std::to_string(scenario_.steps[next_].line));
   }
   if (sim::UnusedAnswers() > 0) Emit("! " + std::to_string(sim::UnusedAnswers()) + " box answer(s) not used");
   if (sim::UnusedDialogScripts() > 0) {
@@ -209,9 +209,7 @@ plat::Window Runner::WindowNamed(const std::string& name) const {
 
 bool Runner::Resolve(const Place& place, plat::Point& screen) {
   switch (place.kind) {
-    case Place::Kind::Screen:
-      screen = {place.x, place.y};
-      return true;
+    case Place::Kind::Screen: screen = {place.x, place.y}; return true;
     case Place::Kind::Window: {
       const auto found = windowRects_.find(place.window);
       const plat::Rect rect = found == windowRects_.end() ? plat::Rect{} : found->second;

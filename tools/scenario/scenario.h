@@ -59,14 +59,14 @@ struct Scenario {
   int frame[4] = {0, 0, 0, 0};
   bool clockSet = false;
   std::uint32_t clock = 0;
-  bool strict = false;  // the game started with --strict: key lines typed only as written
+  bool strict = false;     // the game started with --strict: key lines typed only as written
   bool otherCopy = false;  // another copy of the game holds the working folder
   std::vector<FileSetup> files;
   std::vector<Step> before;  // windows added and boxes answered before the program starts
   std::vector<Step> steps;   // everything after "run"
   bool hasExpected = false;
-  std::string expected;      // the transcript after the "=== transcript" line
-  std::string head;          // the file up to and including the "=== transcript" line
+  std::string expected;  // the transcript after the "=== transcript" line
+  std::string head;      // the file up to and including the "=== transcript" line
 };
 
 struct ParseError {

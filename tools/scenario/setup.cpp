@@ -52,7 +52,8 @@ bool HexBytes(const Words& words, std::size_t from, std::string& bytes, std::siz
       error = TooManyBytes();
       return false;
     }
-    bytes.append(static_cast<std::size_t>(repeat), static_cast<char>(HexDigit(byteText[0]) * 16 + HexDigit(byteText[1])));
+    bytes.append(static_cast<std::size_t>(repeat),
+                 static_cast<char>(HexDigit(byteText[0]) * 16 + HexDigit(byteText[1])));
   }
   return true;
 }
@@ -71,7 +72,9 @@ bool ReadEmptyEntry(LineReader& line, Scenario& scenario, FileSetup::Kind kind) 
   return true;
 }
 
-bool ReadFolder(LineReader& line, Scenario& scenario) { return ReadEmptyEntry(line, scenario, FileSetup::Kind::Folder); }
+bool ReadFolder(LineReader& line, Scenario& scenario) {
+  return ReadEmptyEntry(line, scenario, FileSetup::Kind::Folder);
+}
 bool ReadPipe(LineReader& line, Scenario& scenario) { return ReadEmptyEntry(line, scenario, FileSetup::Kind::Pipe); }
 
 // file PATH [hex] "bytes" | hex bytes... | <<END ... END: a file and its bytes, given on the
@@ -170,12 +173,14 @@ bool ReadRun(LineReader& line, Scenario&) {
   return true;
 }
 
+// clang-format off
 constexpr SetupCommand kSetup[] = {
     {"seed", ReadSeed},         {"calendar", ReadCalendar}, {"spelling", ReadSpelling},
     {"clock", ReadClock},       {"date", ReadDate},         {"ticks", ReadTicks},
     {"frame", ReadFrame},       {"folder", ReadFolder},     {"file", ReadFile},
     {"pipe", ReadPipe},         {"other-copy", ReadOtherCopy}, {"run", ReadRun},
 };
+// clang-format on
 
 }  // namespace
 

@@ -14,12 +14,19 @@ bool ReadNothing(LineReader& line, Step&) { return line.Done(); }
 
 // Virtual-key codes by name; a letter or digit stands for itself.
 bool KeyCode(const std::string& name, int& vk) {
-  static const std::map<std::string, int> kNames{
-      {"ENTER", plat::kVkReturn}, {"RETURN", plat::kVkReturn}, {"ESCAPE", plat::kVkEscape},
-      {"ESC", plat::kVkEscape},   {"SPACE", plat::kVkSpace},   {"MINUS", plat::kVkMinus},
-      {"-", plat::kVkMinus},      {"LEFT", plat::kVkLeft},     {"UP", plat::kVkUp},
-      {"RIGHT", plat::kVkRight},  {"DOWN", plat::kVkDown},     {"SHIFT", plat::kVkShift},
-      {"TAB", 9}};
+  static const std::map<std::string, int> kNames{{"ENTER", plat::kVkReturn},
+                                                 {"RETURN", plat::kVkReturn},
+                                                 {"ESCAPE", plat::kVkEscape},
+                                                 {"ESC", plat::kVkEscape},
+                                                 {"SPACE", plat::kVkSpace},
+                                                 {"MINUS", plat::kVkMinus},
+                                                 {"-", plat::kVkMinus},
+                                                 {"LEFT", plat::kVkLeft},
+                                                 {"UP", plat::kVkUp},
+                                                 {"RIGHT", plat::kVkRight},
+                                                 {"DOWN", plat::kVkDown},
+                                                 {"SHIFT", plat::kVkShift},
+                                                 {"TAB", 9}};
   std::string upper;
   for (char c : name) upper += static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   if (upper.size() == 1 && std::isalnum(static_cast<unsigned char>(upper[0]))) {
@@ -377,10 +384,10 @@ void PrintFiles(Runner& runner, const Step&) {
 // show CATEGORY ..., hide CATEGORY ...: the transcript's categories from here on.
 bool ReadCategories(LineReader& line, Step& step) {
   static const std::map<std::string, unsigned> kNames{
-      {"windows", sim::kWindows}, {"titles", sim::kTitles},   {"rewrites", sim::kTitleRewrites},
-      {"boxes", sim::kBoxes},     {"dialogs", sim::kDialogs}, {"controls", sim::kControls},
-      {"timers", sim::kTimers},   {"hook", sim::kHook},       {"paint", sim::kPaint},
-      {"ticks", sim::kTicks},     {"pointer", sim::kPointer}, {"quiet", sim::kQuiet},
+      {"windows", sim::kWindows},      {"titles", sim::kTitles},   {"rewrites", sim::kTitleRewrites},
+      {"boxes", sim::kBoxes},          {"dialogs", sim::kDialogs}, {"controls", sim::kControls},
+      {"timers", sim::kTimers},        {"hook", sim::kHook},       {"paint", sim::kPaint},
+      {"ticks", sim::kTicks},          {"pointer", sim::kPointer}, {"quiet", sim::kQuiet},
       {"everything", sim::kEverything}};
   const Words& words = line.words;
   step.categories = 0;

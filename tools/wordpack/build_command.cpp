@@ -19,8 +19,11 @@ std::optional<std::vector<std::string>> SplitCharacters(std::string_view text) {
   std::vector<std::string> out;
   for (std::size_t at = 0; at < text.size();) {
     const unsigned char lead = static_cast<unsigned char>(text[at]);
-    std::size_t length = lead < 0x80 ? 1 : (lead & 0xE0) == 0xC0 ? 2 : (lead & 0xF0) == 0xE0 ? 3
-                                         : (lead & 0xF8) == 0xF0 ? 4 : 0;
+    std::size_t length = lead < 0x80             ? 1
+                         : (lead & 0xE0) == 0xC0 ? 2
+                         : (lead & 0xF0) == 0xE0 ? 3
+                         : (lead & 0xF8) == 0xF0 ? 4
+                                                 : 0;
     if (length == 0 || text.size() - at < length) return std::nullopt;
     for (std::size_t i = 1; i < length; ++i)
       if ((static_cast<unsigned char>(text[at + i]) & 0xC0) != 0x80) return std::nullopt;
@@ -74,11 +77,10 @@ std::vector<std::string> ConvertLine(std::string_view line, std::string& display
         unmapped.push_back(c);
     }
     if (!controls.empty()) reasons.push_back("control characters in the display: " + ShownList(controls));
-    if (!unmapped.empty())
-      reasons.push_back("display characters without a code page 932 form: " + ShownList(unmapped));
+    if (!unmapped.empty()) reasons.push_back("display characters without a code page 932 form: " + ShownList(unmapped));
     if (controls.empty() && unmapped.empty() && display.size() > kMaxLineBytes)
-      reasons.push_back("display is " + std::to_string(display.size()) +
-                        " bytes in code page 932, over " + std::to_string(kMaxLineBytes));
+      reasons.push_back("display is " + std::to_string(display.size()) + " bytes in code page 932, over " +
+                        std::to_string(kMaxLineBytes));
   }
 
   if (reading.empty()) {
@@ -90,8 +92,8 @@ std::vector<std::string> ConvertLine(std::string_view line, std::string& display
     else if (!spelled.unknown.empty())
       reasons.push_back("reading characters with no key spelling: " + ShownList(spelled.unknown));
     else if (spelled.keys.size() > kMaxLineBytes)
-      reasons.push_back("key line " + spelled.keys + " is " + std::to_string(spelled.keys.size()) +
-                        " bytes, over " + std::to_string(kMaxLineBytes));
+      reasons.push_back("key line " + spelled.keys + " is " + std::to_string(spelled.keys.size()) + " bytes, over " +
+                        std::to_string(kMaxLineBytes));
     else
       keys = spelled.keys;
   }

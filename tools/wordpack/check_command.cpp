@@ -107,9 +107,12 @@ std::vector<Finding> CheckFile(const FileLoad& file, bool laterFileAddsLines, co
   for (const WordLineNote& note : file.lines) {
     const char* text = Words.WordTable[note.line];
     if (text[0] == '\n') {
-      findings.push_back({note.firstSourceLine, "empty line: the game keeps it as a line-feed byte at the start of the next line"});
+      findings.push_back(
+          {note.firstSourceLine, "empty line: the game keeps it as a line-feed byte at the start of the next line"});
       if (text[1] == '\0' && note.lastSourceLine != note.firstSourceLine) {
-        findings.push_back({note.lastSourceLine, "empty line: with the empty line before it, it makes a line that holds only a line-feed byte"});
+        findings.push_back(
+            {note.lastSourceLine,
+             "empty line: with the empty line before it, it makes a line that holds only a line-feed byte"});
       }
     }
     if (note.cut) {
@@ -118,9 +121,9 @@ std::vector<Finding> CheckFile(const FileLoad& file, bool laterFileAddsLines, co
     const bool keyLine = note.line % 2 == 1;
     const bool reachable = note.line - 1 <= lastDisplay;
     if (keyLine && reachable && !IsPlayableKeyLine(text)) {
-      findings.push_back({note.lastSourceLine, "key line " + Quoted(text) + " for " + Quoted(Words.WordTable[note.line - 1]) +
-                                                   " cannot be typed: " + WhyNotTypeable(text) +
-                                                   "; the game never hands out this word"});
+      findings.push_back({note.lastSourceLine,
+                          "key line " + Quoted(text) + " for " + Quoted(Words.WordTable[note.line - 1]) +
+                              " cannot be typed: " + WhyNotTypeable(text) + "; the game never hands out this word"});
     }
     if (note.open && note.line == Words.WordLineCount && keyLine && IsPlayableKeyLine(text)) {
       const char* why = file.end == WordFileEnd::EndOfFile ? "no line feed at the end of the last file"
@@ -147,15 +150,16 @@ std::vector<Finding> CheckFile(const FileLoad& file, bool laterFileAddsLines, co
         if (file.lines.empty() && file.endLine == 1) {
           findings.push_back({0, "not loaded: the game's table is already full with 9999 lines"});
         } else {
-          findings.push_back({file.endLine, "the game's table is full with 9999 lines here: this line and the rest of "
-                                            "the file are dropped"});
+          findings.push_back({file.endLine,
+                              "the game's table is full with 9999 lines here: this line and the rest of "
+                              "the file are dropped"});
         }
         break;
-      case WordFileEnd::EndOfFile:
-        break;
+      case WordFileEnd::EndOfFile: break;
     }
   }
-  std::stable_sort(findings.begin(), findings.end(), [](const Finding& a, const Finding& b) { return a.line < b.line; });
+  std::stable_sort(findings.begin(), findings.end(),
+                   [](const Finding& a, const Finding& b) { return a.line < b.line; });
   return findings;
 }
 
@@ -194,8 +198,9 @@ int RunCheckCommand(int argc, char** argv) {
       continue;
     }
     if (++fitting > kMaxWordFiles) {
-      add(path, 0, "more than 127 entries: the game loads only the first 127 (in byte order of their names) and "
-                   "ignores this one");
+      add(path, 0,
+          "more than 127 entries: the game loads only the first 127 (in byte order of their names) and "
+          "ignores this one");
     }
   }
 

@@ -15,6 +15,7 @@ struct Subcommand {
   int (*run)(int argc, char** argv);  // gets the arguments after the name; returns the exit status
 };
 
+// clang-format off
 const Subcommand kSubcommands[] = {
     {"dump", "DIR", "print DIR as the game loads it (JSON: file names and lines in hex)", RunDumpCommand},
     {"draw", "DIR --seed S --count N", "make N word draws as a run does after seeding with S (JSON lines)",
@@ -23,6 +24,7 @@ const Subcommand kSubcommands[] = {
     {"build", "IN OUT", "write the word file OUT from IN's UTF-8 lines \"display<TAB>reading\" (exit 1 when a line was left out)",
      RunBuildCommand},
 };
+// clang-format on
 
 void PrintUsage(std::FILE* out) {
   std::fprintf(out, "usage: wordpack COMMAND ARGS...\n\ncommands:\n");

@@ -94,8 +94,7 @@ const std::map<std::u32string, std::string>& SpellingTable() {
 // hiragana, full-width letters, digits and "－" onto ASCII, the ideographic blank onto " ".
 char32_t Fold(char32_t cp) {
   if (cp >= U'ァ' && cp <= U'ヶ') return cp - (U'ァ' - U'ぁ');
-  if ((cp >= U'０' && cp <= U'９') || (cp >= U'Ａ' && cp <= U'Ｚ') || (cp >= U'ａ' && cp <= U'ｚ') ||
-      cp == U'－')
+  if ((cp >= U'０' && cp <= U'９') || (cp >= U'Ａ' && cp <= U'Ｚ') || (cp >= U'ａ' && cp <= U'ｚ') || cp == U'－')
     return cp - (U'０' - U'0');
   if (cp == U'\u3000') return U' ';
   return cp;
@@ -187,8 +186,7 @@ KeyLine ReadingToKeys(std::string_view reading) {
     if (i + 1 == pieces.size()) continue;
     const Piece& next = pieces[i + 1];
     const char first = next.kind == Piece::kSpelled ? next.keys[0] : 'N';
-    if (first >= 'A' && first <= 'Z' && !IsVowel(first) && first != 'Y' && first != 'N')
-      pieces[i].keys = "N";
+    if (first >= 'A' && first <= 'Z' && !IsVowel(first) && first != 'Y' && first != 'N') pieces[i].keys = "N";
   }
   for (const Piece& piece : pieces) result.keys += piece.keys;
   return result;

@@ -109,7 +109,8 @@ std::intptr_t CheckDialogProc(plat::Window dialog, unsigned message, std::uintpt
   int combo = 0;
   for (int i = 0; i < layout->controlCount; ++i) {
     const ControlTemplate& control = layout->controls[i];
-    if (control.id == kNoControlId || control.kind == ControlKind::Button || control.kind == ControlKind::Picture) continue;
+    if (control.id == kNoControlId || control.kind == ControlKind::Button || control.kind == ControlKind::Picture)
+      continue;
     if (control.kind == ControlKind::ComboBox) {
       combo = control.id;
       continue;
@@ -176,15 +177,16 @@ void CheckFiles() {
   WriteFile("checkdir\\b.txt", "b");
   std::vector<std::string> names;
   std::string kinds;  // "name:kind " in listing order
-  Check(plat::ListFolder("checkdir", [&](std::string_view name, plat::EntryKind kind) {
-          names.emplace_back(name);
-          if (name != "." && name != "..") {
-            kinds += std::string(name) + (kind == plat::EntryKind::File     ? ":file "
-                                          : kind == plat::EntryKind::Folder ? ":folder "
-                                                                            : ":other ");
-          }
-          return true;
-        }),
+  Check(plat::ListFolder("checkdir",
+                         [&](std::string_view name, plat::EntryKind kind) {
+                           names.emplace_back(name);
+                           if (name != "." && name != "..") {
+                             kinds += std::string(name) + (kind == plat::EntryKind::File     ? ":file "
+                                                           : kind == plat::EntryKind::Folder ? ":folder "
+                                                                                             : ":other ");
+                           }
+                           return true;
+                         }),
         "a folder is listed");
   std::string all;
   for (const std::string& name : names) all += name + " ";
@@ -208,8 +210,7 @@ void CheckFiles() {
   }
   Check(plat::OpenFileToRead("checkdir\\sub", &file) == plat::FileResult::NotAFile && file == nullptr,
         "a folder does not open");
-  Check(plat::OpenFileToRead("NUL", &file) == plat::FileResult::NotAFile && file == nullptr,
-        "a device does not open");
+  Check(plat::OpenFileToRead("NUL", &file) == plat::FileResult::NotAFile && file == nullptr, "a device does not open");
   Check(plat::OpenFileToRead("checkdir\\missing.txt", &file) == plat::FileResult::Missing, "a missing file");
   Check(plat::KindOfPath("checkdir\\missing.txt") == plat::EntryKind::Missing, "a missing path");
 
@@ -293,8 +294,10 @@ void CheckHook() {
     same = Keys[i].first == expected[i].first && (Keys[i].second & plat::kKeyRepeatBit) == expected[i].second &&
            (Keys[i].second & 0xFFFF) == 1;
   }
-  Check(same, "the hook posts presses in order, repeats with bit 30, no releases, no chords, nothing after "
-              "ResetHook: got " + got + "expected 65 65r 16 66");
+  Check(same,
+        "the hook posts presses in order, repeats with bit 30, no releases, no chords, nothing after "
+        "ResetHook: got " +
+            got + "expected 65 65r 16 66");
   DestroyWindow(window);
 }
 
