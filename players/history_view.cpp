@@ -179,7 +179,9 @@ bool LastHistoryRecord(int slot, std::int32_t& record) {
 }
 
 plat::Colour KeyShade(std::int32_t expected, std::int32_t missed) {
-  if (expected <= 0) return kUnusedKeyColour;
+  // A key typed only a few times has no share to speak of; it is named among the worst keys from
+  // the same count on, so the keyboard never shows red where the list names nothing.
+  if (expected < kWeakKeyMinimum) return kUnusedKeyColour;
   // Red stays full; green and blue fade by up to 200 as the share of misses nears a quarter.
   const long long fade = std::min<long long>(200, static_cast<long long>(std::max(missed, 0)) * 800 / expected);
   const plat::Colour rest = static_cast<plat::Colour>(255 - fade);

@@ -56,9 +56,10 @@ constexpr plat::Colour kPictureBackground = 0x00FFFFFF;
 constexpr plat::Colour kPictureInk = 0x00000000;
 constexpr plat::Colour kRecordLineColour = 0x00C06000;  // blue
 constexpr plat::Colour kBestLineColour = 0x000040E0;    // red
-constexpr plat::Colour kUnusedKeyColour = 0x00D8D8D8;   // a key never expected: grey
+constexpr plat::Colour kUnusedKeyColour = 0x00D8D8D8;   // a key expected too few times to tell: grey
 
-// A key's shade by its share of misses: white for none, deepening red up to a quarter and more.
+// A key's shade by its share of misses: white for none, deepening red up to a quarter and more;
+// grey while it was expected fewer than kWeakKeyMinimum times.
 plat::Colour KeyShade(std::int32_t expected, std::int32_t missed);
 
 HistoryLayout LayoutHistory(const HistoryRuns& runs, plat::Size size);

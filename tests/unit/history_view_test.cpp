@@ -121,6 +121,7 @@ TEST(HistoryPicture, KeysAreShadedByTheirShareOfMisses) {
   } cases[] = {
       {0, 0, kUnusedKeyColour},  // never expected
       {0, 5, kUnusedKeyColour},  // a damaged count: still no share
+      {9, 9, kUnusedKeyColour},  // too few to tell, as for the worst keys
       {10, 0, 0x00FFFFFF},       // never missed: white
       {100, 10, 0x00AFAFFF},     // a tenth: 255 - 80 in green and blue
       {100, 25, 0x003737FF},     // a quarter: as red as it gets
