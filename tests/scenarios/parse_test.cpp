@@ -24,6 +24,8 @@ TEST_P(ScenarioParse, RefusesTheLineWithItsNumber) {
   EXPECT_EQ(error.message, GetParam().message);
 }
 
+// A bad line a row: the scenario, the line it is refused at, and the message.
+// clang-format off
 INSTANTIATE_TEST_SUITE_P(
     Lines, ScenarioParse,
     testing::Values(
@@ -31,7 +33,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"seed 1\n", 2, "no \"run\" line: the program never starts"},
         BadLine{"\"x\"\nrun\n", 1, "a line begins with a command, not a quote"},
         BadLine{"key ENTER\nrun\n", 1, "unknown setup line \"key\" (the timeline begins after \"run\")"},
-        BadLine{"run\nseed 3\n", 2, "unknown step \"seed\""}, BadLine{"run\nrun now\n", 2, "unexpected \"now\""},
+        BadLine{"run\nseed 3\n", 2, "unknown step \"seed\""},
+        BadLine{"run\nrun now\n", 2, "unexpected \"now\""},
         // Words and quotes.
         BadLine{"run\nkeys \"ABC\n", 2, "a quote is not closed"},
         BadLine{"run\nkeys \"\\q\"\n", 2, "unknown escape \\q"},
@@ -57,7 +60,8 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"run\nkey ENTR\n", 2, "unknown key \"ENTR\""},
         BadLine{"run\nhold A 3 every 4000000\n", 2, "milliseconds (at most 3600000) out of range"},
         BadLine{"run\nkeys \"abc\"\n", 2, "the keys are A-Z, 0-9, blank and \"-\""},
-        BadLine{"run\ndrag 1 2 3 4\n", 2, "expected \"to\""}, BadLine{"run\nmove screen 1\n", 2, "expected y"},
+        BadLine{"run\ndrag 1 2 3 4\n", 2, "expected \"to\""},
+        BadLine{"run\nmove screen 1\n", 2, "expected y"},
         BadLine{"answer maybe\nrun\n", 1, "expected ok, yes or no"},
         BadLine{"window a \"x\" 0 0 1 1\nrun\ntype a every 0\n", 3, "a typist needs at least 1 ms between keys"},
         BadLine{"window a \"x\" 0 0 1 1\nrun\ntype a 5\n", 3, "expected \"keys\" after the count"},
@@ -72,6 +76,7 @@ INSTANTIATE_TEST_SUITE_P(
         BadLine{"run\nclick zz\nfocus yy\n", 2, "no window \"zz\""},
         BadLine{"run\ndrag 1 2 to zz\n", 2, "no window \"zz\""},
         BadLine{"run\nfocus q\nwait x\n", 3, "expected milliseconds (at most 3600000)"}));
+// clang-format on
 
 TEST(ScenarioParseWellFormed, KeepsTheSetupAndEveryStepInOrder) {
   const char* text =
