@@ -16,6 +16,22 @@ std::string ColourName(Colour colour) {
   return name;
 }
 
+// The live context `context` names, else null (a context ended or never made draws nothing).
+const ContextRecord* LiveContext(DrawContext context) {
+  const ContextRecord* record = FindContext(context);
+  return record != nullptr && record->alive ? record : nullptr;
+}
+
+// A draw call of `kind` at (x, y) in `record`: on its window, or on none for a memory context.
+sim::DrawCall DrawCallIn(const ContextRecord& record, sim::DrawCall::Kind kind, int x, int y) {
+  sim::DrawCall call{};
+  call.kind = kind;
+  call.window = record.memory ? nullptr : record.window;
+  call.x = x;
+  call.y = y;
+  return call;
+}
+
 }  // namespace
 
 DrawContext BeginPaint(Window window) {
@@ -90,16 +106,12 @@ void DeleteMemoryContext(DrawContext context) {
 }
 
 void CopyPixels(DrawContext target, int x, int y, int width, int height, DrawContext source, int sourceX, int sourceY) {
-  const ContextRecord* to = FindContext(target);
-  const ContextRecord* from = FindContext(source);
-  if (to == nullptr || !to->alive || from == nullptr || !from->alive) return;
+  const ContextRecord* to = LiveContext(target);
+  const ContextRecord* from = LiveContext(source);
+  if (to == nullptr || from == nullptr) return;
   const BitmapRecord* bitmap = FindBitmap(from->bitmap);
   const std::string name = bitmap != nullptr ? bitmap->name : std::string();
-  sim::DrawCall call{};
-  call.kind = sim::DrawCall::Kind::Copy;
-  call.window = to->memory ? nullptr : to->window;
-  call.x = x;
-  call.y = y;
+  sim::DrawCall call = DrawCallIn(*to, sim::DrawCall::Kind::Copy, x, y);
   call.width = width;
   call.height = height;
   call.bitmap = name;
@@ -138,15 +150,11 @@ void SetTextColour(DrawContext context, Colour colour) {
 }
 
 void DrawTextAt(DrawContext context, int x, int y, const char* text, int length) {
-  const ContextRecord* record = FindContext(context);
-  if (record == nullptr || !record->alive) return;
+  const ContextRecord* record = LiveContext(context);
+  if (record == nullptr) return;
   const std::string bytes = text != nullptr && length > 0 ? std::string(text, static_cast<std::size_t>(length)) : "";
   const FontRecord* font = FindFont(record->font);
-  sim::DrawCall call{};
-  call.kind = sim::DrawCall::Kind::Text;
-  call.window = record->memory ? nullptr : record->window;
-  call.x = x;
-  call.y = y;
+  sim::DrawCall call = DrawCallIn(*record, sim::DrawCall::Kind::Text, x, y);
   call.text = bytes;
   call.colour = record->colour;
   call.transparent = record->transparent;
@@ -156,13 +164,9 @@ void DrawTextAt(DrawContext context, int x, int y, const char* text, int length)
 }
 
 void FillRectangle(DrawContext context, Rect area, Colour colour) {
-  const ContextRecord* record = FindContext(context);
-  if (record == nullptr || !record->alive) return;
-  sim::DrawCall call{};
-  call.kind = sim::DrawCall::Kind::Fill;
-  call.window = record->memory ? nullptr : record->window;
-  call.x = area.left;
-  call.y = area.top;
+  const ContextRecord* record = LiveContext(context);
+  if (record == nullptr) return;
+  sim::DrawCall call = DrawCallIn(*record, sim::DrawCall::Kind::Fill, area.left, area.top);
   call.width = area.right - area.left;
   call.height = area.bottom - area.top;
   call.colour = colour;
@@ -172,13 +176,9 @@ void FillRectangle(DrawContext context, Rect area, Colour colour) {
 }
 
 void DrawLine(DrawContext context, Point from, Point to, Colour colour) {
-  const ContextRecord* record = FindContext(context);
-  if (record == nullptr || !record->alive) return;
-  sim::DrawCall call{};
-  call.kind = sim::DrawCall::Kind::Line;
-  call.window = record->memory ? nullptr : record->window;
-  call.x = from.x;
-  call.y = from.y;
+  const ContextRecord* record = LiveContext(context);
+  if (record == nullptr) return;
+  sim::DrawCall call = DrawCallIn(*record, sim::DrawCall::Kind::Line, from.x, from.y);
   call.endX = to.x;
   call.endY = to.y;
   call.colour = colour;
