@@ -6,12 +6,10 @@
 
 #include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <string>
 
-#include <unistd.h>
-
 #include "app/app_instance.h"
+#include "bench/scratch_home.h"
 #include "platform/sim/sim.h"
 #include "players/history.h"
 #include "players/record_book.h"
@@ -19,8 +17,6 @@
 #include "resources/dialog_templates.h"
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kRuns = 10000;
 
@@ -41,14 +37,9 @@ HistoryEntry Run(int i) {
 // A temporary working folder holding "dat" with player 0's history of kRuns runs and the record
 // book, player 0 selected; removed at exit.
 struct PlayerWithHistory {
-  fs::path before;
-  fs::path home;
+  ScratchHome home{"brimet-bench-history", "dat"};
 
   PlayerWithHistory() {
-    before = fs::current_path();
-    home = fs::temp_directory_path() / ("brimet-bench-history-" + std::to_string(::getpid()));
-    fs::create_directories(home / "dat");
-    fs::current_path(home);
     std::FILE* file = std::fopen("dat/0-history.csv", "wb");
     std::fprintf(file, "%s\n", HistoryHeader());
     char line[kHistoryLineRoom];
@@ -60,11 +51,6 @@ struct PlayerWithHistory {
     std::memcpy(Roster.names[0], "taro", 5);
     Roster.SelectedPlayer = 0;
     SaveRecordBook(1);
-  }
-  ~PlayerWithHistory() {
-    std::error_code ignored;
-    fs::current_path(before, ignored);
-    fs::remove_all(home, ignored);
   }
 };
 

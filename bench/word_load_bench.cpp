@@ -8,8 +8,8 @@
 #include <string>
 
 #include <dirent.h>
-#include <unistd.h>
 
+#include "bench/scratch_home.h"
 #include "words/word_library.h"
 
 namespace {
@@ -22,15 +22,10 @@ constexpr int kLinesPerFile = (kMaxWordLines + kFiles - 1) / kFiles;  // the las
 // The largest library, written once as the folder "word" of a temporary working folder, where
 // both sides read it as the game does at start-up ("word/NAME"); removed at exit.
 struct LargestLibrary {
-  fs::path before;  // the working folder of the benchmark
-  fs::path home;    // the temporary one, holding "word"
   fs::path folder = "word";
+  ScratchHome home{"brimet-bench-words", folder};
 
   LargestLibrary() {
-    before = fs::current_path();
-    home = fs::temp_directory_path() / ("brimet-bench-words-" + std::to_string(::getpid()));
-    fs::create_directories(home / folder);
-    fs::current_path(home);
     for (int f = 0; f < kFiles; ++f) {
       char name[16];
       std::snprintf(name, sizeof name, "w%03d.txt", f);
@@ -50,11 +45,6 @@ struct LargestLibrary {
       }
       std::fclose(file);
     }
-  }
-  ~LargestLibrary() {
-    std::error_code ignored;
-    fs::current_path(before, ignored);
-    fs::remove_all(home, ignored);
   }
 };
 
