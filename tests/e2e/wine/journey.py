@@ -183,6 +183,14 @@ class Session:
         self.run(["xdotool", "windowactivate", "--sync", str(window)], check=False)
         self.run(["xdotool", "windowfocus", "--sync", str(window)], check=False)
 
+    def close_box_and_expect_exit(self, box, process, expected, what):
+        """Answers `box` with Enter; `process` must then end with status `expected`."""
+        self.activate(box)
+        self.key("Return")
+        code = process.wait(timeout=30)
+        if code != expected:
+            raise Failure("%s exited with %d" % (what, code))
+
     def key(self, *names):
         self.run(["xdotool", "key", "--delay", "60"] + list(names))
 
@@ -500,11 +508,7 @@ class Session:
         if 'unknown option "--bogus"' not in shown or "usage: brimet [--strict]" not in shown:
             raise Failure("the box for an unknown option shows %r" % shown)
         self.screenshot("unknown-option")
-        self.activate(box)
-        self.key("Return")
-        code = process.wait(timeout=30)
-        if code != 2:
-            raise Failure("brimet.exe --bogus exited with %d" % code)
+        self.close_box_and_expect_exit(box, process, 2, "brimet.exe --bogus")
         self.wait_gone("^brimet$")
 
     def escape_run(self, menu, top, bottom, titles):
@@ -532,11 +536,7 @@ class Session:
         self.expect_text("確認", "brimet \u306f\u3053\u306e\u30d5\u30a9\u30eb\u30c0\u3067\u3059\u3067\u306b"
                                  "\u8d77\u52d5\u3057\u3066\u3044\u307e\u3059\n")
         self.screenshot("second-copy")
-        self.activate(box)
-        self.key("Return")
-        code = second.wait(timeout=30)
-        if code != 0:
-            raise Failure("the second copy exited with %d" % code)
+        self.close_box_and_expect_exit(box, second, 0, "the second copy")
         after = {name: open(os.path.join(dat, name), "rb").read() for name in os.listdir(dat)}
         if after != before:
             raise Failure("the second copy changed dat: %s -> %s" % (sorted(before), sorted(after)))
